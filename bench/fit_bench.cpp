@@ -1,6 +1,6 @@
 // Fits per second and F evaluations per fit, for the program's simplex (F
-// once per new point) and for the literal rendering (F at every vertex read),
-// on the same data sets.
+// once per new point) and for the reference rendering (F at every vertex
+// read), on the same data sets; and the table fit at 3 to 64 delays.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,18 +9,20 @@
 #include <cstdlib>
 #include <vector>
 
-#include "kova.h"
-#include "literal_simplex.h"
-#include "sound_fit.h"
+#include "error_sim.h"
+#include "fit.h"
+#include "reference_simplex.h"
+#include "settings.h"
+#include "table_fit.h"
 
 namespace {
 
 struct DataSet {
-    float a[3];
+    std::vector<float> a;
     float start[2];
 };
 
-const float delays[3] = {0.00193f, 0.00373f, 0.00722f};
+const std::vector<float> &delays = defaultDelays;
 
 // The error simulation's data: the reference peak plus noise at S/N 20.
 std::vector<DataSet> noisyReference()
@@ -30,7 +32,7 @@ std::vector<DataSet> noisyReference()
     for (int i = 0; i < 256; ++i) {
         DataSet s{};
         for (int k = 0; k < 3; ++k)
-            s.a[k] = static_cast<float>(std::sin(PI * 300.0 * delays[k]) + grand(20.0f));
+            s.a.push_back(static_cast<float>(std::sin(PI * 300.0 * delays[k]) + grand(20.0f)));
         s.start[0] = 1.0f;
         s.start[1] = 300.0f;
         sets.push_back(s);
@@ -51,8 +53,8 @@ std::vector<DataSet> tableLike()
         const double A = 0.3 + 2.7 * uniform();
         const double J = 240.0 + 100.0 * uniform();
         for (int k = 0; k < 3; ++k)
-            s.a[k] =
-                static_cast<float>(A * (std::sin(PI * J * delays[k]) + 0.03 * (uniform() - 0.5)));
+            s.a.push_back(
+                static_cast<float>(A * (std::sin(PI * J * delays[k]) + 0.03 * (uniform() - 0.5))));
         s.start[0] = 1.1f;
         s.start[1] = 260.0f;
         sets.push_back(s);
@@ -61,7 +63,7 @@ std::vector<DataSet> tableLike()
 }
 
 // Peaks in the raw units of a spectrum, where the absolute stopping rule
-// often lets the literal fit run to its cap of 500000 iterations: A from 1e5
+// often lets the plain fit run to its cap of 500000 iterations: A from 1e5
 // to 1e6 (even in the logarithm), J from 150 to 450 Hz, 0.1 per cent noise.
 std::vector<DataSet> rawUnits()
 {
@@ -73,8 +75,8 @@ std::vector<DataSet> rawUnits()
         const double A = std::pow(10.0, 5.0 + uniform());
         const double J = 150.0 + 300.0 * uniform();
         for (int k = 0; k < 3; ++k)
-            s.a[k] =
-                static_cast<float>(A * (std::sin(PI * J * delays[k]) + 0.001 * (uniform() - 0.5)));
+            s.a.push_back(
+                static_cast<float>(A * (std::sin(PI * J * delays[k]) + 0.001 * (uniform() - 0.5))));
         s.start[0] = 1.1f;
         s.start[1] = 260.0f;
         sets.push_back(s);
@@ -82,11 +84,39 @@ std::vector<DataSet> rawUnits()
     return sets;
 }
 
-template <typename Fit> void run(benchmark::State &state, const std::vector<DataSet> &sets, Fit fit)
+// Peaks as a table holds them (as tableLike) at n delays spread evenly
+// from 1.93 to 10.8 ms.
+std::vector<float> evenDelays(int n)
 {
-    tau0 = delays[0];
-    tau1 = delays[1];
-    tau2 = delays[2];
+    std::vector<float> tau;
+    for (int k = 0; k < n; ++k)
+        tau.push_back(static_cast<float>(0.00193 + (0.0108 - 0.00193) * k / (n - 1)));
+    return tau;
+}
+
+std::vector<DataSet> tableLikeAt(const std::vector<float> &tau)
+{
+    std::vector<DataSet> sets;
+    srandom(54321);
+    auto uniform = [] { return static_cast<double>(random()) / 2147483647.0; };
+    for (int i = 0; i < 256; ++i) {
+        DataSet s{};
+        const double A = 0.3 + 2.7 * uniform();
+        const double J = 240.0 + 100.0 * uniform();
+        for (const float t : tau)
+            s.a.push_back(
+                static_cast<float>(A * (std::sin(PI * J * t) + 0.03 * (uniform() - 0.5))));
+        s.start[0] = 1.1f;
+        s.start[1] = 260.0f;
+        sets.push_back(s);
+    }
+    return sets;
+}
+
+template <typename Fit>
+void run(benchmark::State &state, const std::vector<DataSet> &sets, Fit fit,
+         const std::vector<float> &tau = delays)
+{
     size_t i = 0;
     long evaluations = 0;
     long fits = 0;
@@ -94,12 +124,10 @@ template <typename Fit> void run(benchmark::State &state, const std::vector<Data
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
         const DataSet &s = sets[i++ % sets.size()];
-        a0 = s.a[0];
-        a1 = s.a[1];
-        a2 = s.a[2];
+        const FitData data{tau.data(), s.a.data(), static_cast<int>(tau.size())};
         float P[3] = {0.0f, s.start[0], s.start[1]};
         float rms = 0.0f;
-        evaluations += fit(P, &rms);
+        evaluations += fit(P, &rms, data);
         benchmark::DoNotOptimize(P);
         ++fits;
         const std::chrono::duration<double, std::milli> took =
@@ -111,26 +139,25 @@ template <typename Fit> void run(benchmark::State &state, const std::vector<Data
     state.counters["slowest_ms"] = slowest;
 }
 
-long cached(float *P, float *rms)
+long cached(float *P, float *rms, const FitData &data)
 {
     SimplexStats stats;
-    simplex(P, rms, &stats);
+    simplex(P, rms, data, &stats);
     return stats.evaluations;
 }
 
-long literal(float *P, float *rms)
+long reference(float *P, float *rms, const FitData &data)
 {
-    LiteralStats stats;
-    literalSimplex(P, rms, &stats);
+    ReferenceStats stats;
+    referenceSimplex(P, rms, data, &stats);
     return stats.evaluations;
 }
 
-// The table mode's fit: the literal run, and two normalised runs where the
-// literal one stopped short. Evaluations are not counted here.
-long sound(float *P, float *rms)
+// The table fit: the plain run, and two normalised runs where the plain
+// one stopped short. Evaluations are not counted here.
+long table(float *P, float *rms, const FitData &data)
 {
-    const float data[3] = {a0, a1, a2};
-    const PeakFit fit = soundFit(data);
+    const PeakFit fit = tableFit(data);
     P[1] = fit.A;
     P[2] = fit.J;
     *rms = fit.rms;
@@ -141,39 +168,47 @@ void BM_NoisyReference_Simplex(benchmark::State &s)
 {
     run(s, noisyReference(), cached);
 }
-void BM_NoisyReference_Literal(benchmark::State &s)
+void BM_NoisyReference_Reference(benchmark::State &s)
 {
-    run(s, noisyReference(), literal);
+    run(s, noisyReference(), reference);
 }
 void BM_TableLike_Simplex(benchmark::State &s)
 {
     run(s, tableLike(), cached);
 }
-void BM_TableLike_Literal(benchmark::State &s)
+void BM_TableLike_Reference(benchmark::State &s)
 {
-    run(s, tableLike(), literal);
+    run(s, tableLike(), reference);
 }
 
 void BM_RawUnits_Simplex(benchmark::State &s)
 {
     run(s, rawUnits(), cached);
 }
-void BM_TableLike_SoundFit(benchmark::State &s)
+void BM_TableLike_TableFit(benchmark::State &s)
 {
-    run(s, tableLike(), sound);
+    run(s, tableLike(), table);
 }
-void BM_RawUnits_SoundFit(benchmark::State &s)
+void BM_RawUnits_TableFit(benchmark::State &s)
 {
-    run(s, rawUnits(), sound);
+    run(s, rawUnits(), table);
+}
+// The table fit at N delays over the same range (N = 3 is tableLike's
+// range widened to 10.8 ms).
+void BM_TableLike_TableFit_Delays(benchmark::State &s)
+{
+    const std::vector<float> tau = evenDelays(static_cast<int>(s.range(0)));
+    run(s, tableLikeAt(tau), table, tau);
 }
 
 BENCHMARK(BM_NoisyReference_Simplex);
-BENCHMARK(BM_NoisyReference_Literal);
+BENCHMARK(BM_NoisyReference_Reference);
 BENCHMARK(BM_TableLike_Simplex);
-BENCHMARK(BM_TableLike_Literal);
+BENCHMARK(BM_TableLike_Reference);
 BENCHMARK(BM_RawUnits_Simplex);
-BENCHMARK(BM_TableLike_SoundFit);
-BENCHMARK(BM_RawUnits_SoundFit);
+BENCHMARK(BM_TableLike_TableFit);
+BENCHMARK(BM_RawUnits_TableFit);
+BENCHMARK(BM_TableLike_TableFit_Delays)->Arg(3)->Arg(6)->Arg(12)->Arg(64);
 
 }  // namespace
 

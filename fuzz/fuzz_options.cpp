@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "extension_options.h"
-#include "kova.h"
+#include "run_control.h"
+#include "settings.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::string &w : words)
         argv.push_back(w.data());
 
-    Extensions ext;
+    Settings ext;
     std::vector<std::string> rest;
     std::string error;
     const bool ok = takeExtensions(static_cast<int>(argv.size()), argv.data(), &ext, &rest, &error);
@@ -50,16 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!anyLong && rest[k] != argv[k])
             __builtin_trap();
 
-    nmrDrawTab.clear();
-    tau0 = 0.00193f;
-    tau1 = 0.00373f;
-    tau2 = 0.00722f;
-    NOISE = 0.0f;
-    SN = 0.0f;
-    SIM_ERR = 0;
     const std::string line = joinCommandLine(rest);
-    const InputStop stop = readOptions(line.c_str());
-    if (SIM_ERR != 0 && (stop == InputStop::NoRatio || SN == 0.0f || SN != SN))
+    const InputStop stop = readOptions(line.c_str(), &ext);
+    if (ext.SIM_ERR != 0 && (stop == InputStop::NoRatio || ext.SN == 0.0f || ext.SN != ext.SN))
         __builtin_trap();  // no zero or NaN ratio reaches the simulation
     return 0;
 }

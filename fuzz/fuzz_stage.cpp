@@ -1,5 +1,5 @@
 // The whole peak table stage in process, fits and report included: the
-// input's first 16 bytes are NOISE and the three delays as raw floats (so NaN,
+// input's first 16 bytes are the noise and the three delays as raw floats (so NaN,
 // infinities and absurd delays are reached), the rest is the table.
 // Afterwards the report must hold exactly the assignment numbers of the lines
 // the classifier accepted, in ascending order, one line each, every line in
@@ -13,7 +13,6 @@
 #include <string>
 
 #include "assignment_fits.h"
-#include "kova.h"
 #include "peak_table.h"
 #include "report.h"
 #include "table_lines.h"
@@ -31,7 +30,7 @@ bool acceptedNumbers(const std::uint8_t *data, std::size_t size, std::set<int> *
             return false;
         }
         Peak peak;
-        if (classifyLine(line, &peak) == PeakLine::Peak && peak.assignment != 0)
+        if (classifyLine(line, 3, &peak) == PeakLine::Peak && peak.assignment != 0)
             numbers->insert(peak.assignment);
         return true;
     });
@@ -62,24 +61,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     float settings[4];
     std::memcpy(settings, data, sizeof settings);
-    NOISE = settings[0];
-    tau0 = settings[1];
-    tau1 = settings[2];
-    tau2 = settings[3];
+    const float noise = settings[0];
+    const std::vector<float> tau(settings + 1, settings + 4);
     const std::uint8_t *table = data + 16;
     const std::size_t tableSize = size - 16;
 
     std::set<int> expected;
     const bool threeD = acceptedNumbers(table, tableSize, &expected);
 
-    clearRecords();
     std::FILE *fp = fmemopen(const_cast<std::uint8_t *>(table), tableSize, "r");
     char *messageText = nullptr, *reportText = nullptr;
     std::size_t messageSize = 0, reportSize = 0;
     std::FILE *messagesOut = open_memstream(&messageText, &messageSize);
     std::FILE *reportOut = open_memstream(&reportText, &reportSize);
-    const TableRun run = fitTable(fp, messagesOut);
-    const std::vector<Reported> peaks = reportedPeaks(run.largest);
+    const TableRun run = fitTable(fp, messagesOut, tau, noise);
+    const std::vector<Reported> peaks = reportedPeaks(run);
     writeReport(reportOut, peaks, {});
     std::fclose(fp);
     std::fclose(messagesOut);

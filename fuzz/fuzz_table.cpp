@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     forEachLine(data, size, [](const std::string &line) {
         Peak peak;
-        const PeakLine kind = classifyLine(line, &peak);
+        const PeakLine kind = classifyLine(line, 3, &peak);
         if (kind == PeakLine::Peak && peak.assignment < 0)
             __builtin_trap();  // negative numbers must be refused
         if (kind == PeakLine::Malformed && peak.problem.empty())

@@ -3,65 +3,43 @@
 #include "assignment_fits.h"
 
 #include <cerrno>
-#include <map>
 
-#include "kova.h"
 #include "line_reader.h"
 #include "peak_table.h"
-#include "sound_fit.h"
-
-FitRecord M[recordCount];
+#include "table_fit.h"
 
 namespace {
 
-// Assignment numbers beyond the static table, kept only for the numbers met.
-std::map<int, FitRecord> highAssignments;
-
-FitRecord *recordFor(int n)
+void fitPeak(const Peak &peak, long lineNumber, const std::vector<float> &tau, float NOISE,
+             TableRun *run, std::FILE *messages)
 {
-    if (n < recordCount)
-        return &M[n];
-    return &highAssignments[n];
-}
-
-void fitPeak(const Peak &peak, long lineNumber, TableRun *run, std::FILE *messages)
-{
-    const PeakFit fit = soundFit(peak.intensity);
-    FitRecord *r = recordFor(peak.assignment);
-    if (r->fitted != 0)
+    const FitData data{tau.data(), peak.intensity.data(), static_cast<int>(tau.size())};
+    const PeakFit fit = tableFit(data);
+    FitRecord &r = run->M[peak.assignment];
+    // Record 0 is never reported, so its repeats are nobody's concern.
+    if (r.line != 0 && peak.assignment != 0)
         std::fprintf(messages,
                      "Warning: line %ld: assignment %d was already fitted from line %ld; this "
                      "line's fit replaces it\n",
-                     lineNumber, peak.assignment, r->line);
-    r->fitted = 1;
-    r->rms = fit.rms;
-    r->snr = peak.height / NOISE;
-    r->A = fit.A;
-    r->J = fit.J;
-    r->line = lineNumber;
-    r->index = peak.index;
-    r->height = peak.height;
-    for (int k = 0; k < 3; ++k)
-        r->data[k] = peak.intensity[k];
-    r->refit = fit.refit ? 1 : 0;
+                     lineNumber, peak.assignment, r.line);
+    r.rms = fit.rms;
+    r.snr = peak.height / NOISE;
+    r.A = fit.A;
+    r.J = fit.J;
+    r.line = lineNumber;
+    r.index = peak.index;
+    r.height = peak.height;
+    r.data = peak.intensity;
+    r.refit = fit.refit ? 1 : 0;
 
     ++run->fits;
     if (fit.refit)
         ++run->refits;
-    if (peak.assignment > run->largest)
-        run->largest = peak.assignment;
 }
 
 }  // namespace
 
-void clearRecords()
-{
-    for (FitRecord &r : M)
-        r = FitRecord{};
-    highAssignments.clear();
-}
-
-TableRun fitTable(std::FILE *table, std::FILE *messages)
+TableRun fitTable(std::FILE *table, std::FILE *messages, const std::vector<float> &tau, float NOISE)
 {
     TableRun run;
     LineReader reader(table);
@@ -88,7 +66,7 @@ TableRun fitTable(std::FILE *table, std::FILE *messages)
             return run;
         }
         Peak peak;
-        switch (classifyLine(line, &peak)) {
+        switch (classifyLine(line, static_cast<int>(tau.size()), &peak)) {
         case PeakLine::NotPeak:
         case PeakLine::Unassigned:
             break;
@@ -97,22 +75,18 @@ TableRun fitTable(std::FILE *table, std::FILE *messages)
                          peak.problem.c_str());
             break;
         case PeakLine::Peak:
-            fitPeak(peak, lineNumber, &run, messages);
+            fitPeak(peak, lineNumber, tau, NOISE, &run, messages);
             break;
         }
-        // ENDLOOP
     }
     return run;
 }
 
-std::vector<Reported> reportedPeaks(int largest)
+std::vector<Reported> reportedPeaks(const TableRun &run)
 {
     std::vector<Reported> peaks;
-    for (int i = 1; i <= largest && i < recordCount; ++i)
-        if (M[i].fitted != 0)
-            peaks.push_back({i, &M[i]});
-    // Every record here was made by a fit.
-    for (const auto &entry : highAssignments)
-        peaks.push_back({entry.first, &entry.second});
+    for (const auto &entry : run.M)
+        if (entry.first != 0)
+            peaks.push_back({entry.first, &entry.second});
     return peaks;
 }

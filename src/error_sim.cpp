@@ -1,12 +1,11 @@
-// Error simulation: how precisely the fit determines A and J at a given
-// signal-to-noise ratio, by fitting 1000 noisy copies of a reference peak
-// (A = 1, J = 300 Hz) at the three delays.
+#include "error_sim.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-#include "kova.h"
+#include "fit.h"
 
 namespace {
 
@@ -42,28 +41,37 @@ float grand(float ratio, random_data *state)
     return static_cast<float>(static_cast<double>(b) * (1.0 / (static_cast<double>(ratio) * 0.36)));
 }
 
-// SE: every trial reseeds the generator with the clock plus the trial
-// number, so its noise depends on that seed alone.
-SimulationErrors simulateErrors(ClockFn clock, std::vector<float> *fittedJ)
+float noisyIntensity(double A, double J, float tau, float noise)
 {
-    constexpr int trials = 1000;
-    const float *const delays[] = {&tau0, &tau1, &tau2};
-    float *const points[] = {&a0, &a1, &a2};
+    const double phase = (J * PI) * static_cast<double>(tau);
+    return static_cast<float>((std::sin(phase) + static_cast<double>(noise)) * A);
+}
 
+Clock monteCarloClock(const Settings &settings)
+{
+    if (!settings.seedGiven)
+        return [] { return std::time(nullptr); };
+    const std::time_t reading = static_cast<std::time_t>(settings.seed);
+    return [reading] { return reading; };
+}
+
+// Every trial reseeds the generator with the clock plus the trial number,
+// so its noise depends on that seed alone; the noise is drawn in delay order.
+SimulationErrors simulateErrors(float SN, const std::vector<float> &tau, const Clock &clock,
+                                std::vector<float> *fittedJ)
+{
+    const int n = static_cast<int>(tau.size());
+    std::vector<float> points(tau.size());
+    const FitData data{tau.data(), points.data(), n};
     float sumA = 0.0f;
     float sumJ = 0.0f;
-    for (int k = 1; k <= trials; ++k) {
-        const std::uint32_t seed =
-            static_cast<std::uint32_t>(clock(nullptr)) + static_cast<std::uint32_t>(k);
-        srandom(seed);
-        for (int i = 0; i < 3; ++i) {
-            const double s = std::sin(PI * 300.0 * static_cast<double>(*delays[i]));
-            const float g = grand(SN);
-            *points[i] = static_cast<float>((s + static_cast<double>(g)) * 1.0);
-        }
+    for (int k = 1; k <= simulationTrials; ++k) {
+        srandom(static_cast<std::uint32_t>(clock()) + static_cast<std::uint32_t>(k));
+        for (int i = 0; i < n; ++i)
+            points[i] = noisyIntensity(1.0, 300.0, tau[i], grand(SN));
         float P[3] = {0.0f, 1.0f, 300.0f};
         float rms = 0.0f;
-        simplex(P, &rms);
+        simplex(P, &rms, data);
         if (fittedJ != nullptr)
             fittedJ->push_back(P[2]);
         sumA = static_cast<float>(static_cast<double>(sumA) +
@@ -72,18 +80,15 @@ SimulationErrors simulateErrors(ClockFn clock, std::vector<float> *fittedJ)
                                   std::pow(static_cast<double>(P[2]) - 300.0, 2.0));
     }
     SimulationErrors e;
-    e.errA = static_cast<float>(std::sqrt(static_cast<double>(sumA / 1000.0f)));
-    e.errJ = static_cast<float>(std::sqrt(static_cast<double>(sumJ / 1000.0f)));
+    e.errA = static_cast<float>(
+        std::sqrt(static_cast<double>(sumA / static_cast<float>(simulationTrials))));
+    e.errJ = static_cast<float>(
+        std::sqrt(static_cast<double>(sumJ / static_cast<float>(simulationTrials))));
     return e;
 }
 
-void printSimulationSummary(const SimulationErrors &e)
+void printSimulationSummary(std::FILE *out, float SN, const SimulationErrors &e)
 {
-    std::printf("S/N: %7.2f    ERR_A: %8.3f    ERR_J: %8.3f\n", static_cast<double>(SN),
-                static_cast<double>(e.errA), static_cast<double>(e.errJ));
-}
-
-void SE(ClockFn clock)
-{
-    printSimulationSummary(simulateErrors(clock));
+    std::fprintf(out, "S/N: %7.2f    ERR_A: %8.3f    ERR_J: %8.3f\n", static_cast<double>(SN),
+                 static_cast<double>(e.errA), static_cast<double>(e.errJ));
 }

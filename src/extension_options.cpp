@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-Extensions extensions;
-
 namespace {
 
 // A whole number from 0 to 4294967295, digits only.
@@ -44,7 +42,7 @@ bool valueOf(const char *name, int argc, char **argv, int *k, std::string *value
 
 }  // namespace
 
-bool takeExtensions(int argc, char **argv, Extensions *ext, std::vector<std::string> *rest,
+bool takeExtensions(int argc, char **argv, Settings *ext, std::vector<std::string> *rest,
                     std::string *error)
 {
     rest->clear();
@@ -76,14 +74,4 @@ bool takeExtensions(int argc, char **argv, Extensions *ext, std::vector<std::str
         }
     }
     return true;
-}
-
-std::time_t monteCarloClock(std::time_t *t)
-{
-    if (!extensions.seedGiven)
-        return std::time(t);
-    const std::time_t reading = static_cast<std::time_t>(extensions.seed);
-    if (t != nullptr)
-        *t = reading;
-    return reading;
 }

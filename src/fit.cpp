@@ -8,27 +8,31 @@
 #include <cmath>
 #include <cstring>
 
-#include "kova.h"
+#include "fit.h"
 
 static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must round to float at every step");
 
-// F(A, J) = sqrt((r0^2 + r1^2 + r2^2) / 3) with r_k = A sin(PI J tau_k) - a_k.
-// Each residual is a double difference rounded to float; the squares and their
-// sum are float operations, left to right.
-float F(const float *P)
+// F(A, J) = sqrt((r_0^2 + ... + r_{N-1}^2) / N) with
+// r_k = A sin(PI J tau_k) - a_k, the delays tau_k and intensities a_k being
+// data.tau[k] and data.a[k], k = 0 ... data.n - 1; P[0] is not read.
+// Each residual is a double difference rounded to float; the squares and
+// their sum are float operations, left to right; the mean and the root are
+// taken in double.
+float F(const float *P, const FitData &data)
 {
     const double A = P[1];
     const double J = P[2];
-    const float tau[3] = {tau0, tau1, tau2};
-    const float data[3] = {a0, a1, a2};
-    float r[3];
-    for (int k = 0; k < 3; ++k) {
-        const double phase = (J * PI) * static_cast<double>(tau[k]);
-        r[k] = static_cast<float>(A * std::sin(phase) - static_cast<double>(data[k]));
+    auto residual = [&](int k) {
+        const double phase = (J * PI) * static_cast<double>(data.tau[k]);
+        return static_cast<float>(A * std::sin(phase) - static_cast<double>(data.a[k]));
+    };
+    const float r0 = residual(0);
+    float sum = r0 * r0;
+    for (int k = 1; k < data.n; ++k) {
+        const float r = residual(k);
+        sum = sum + r * r;
     }
-    float sum = r[0] * r[0] + r[1] * r[1];
-    sum = sum + r[2] * r[2];
-    return static_cast<float>(std::sqrt(static_cast<double>(sum) / 3.0));
+    return static_cast<float>(std::sqrt(static_cast<double>(sum) / static_cast<double>(data.n)));
 }
 
 namespace {
@@ -54,14 +58,17 @@ bool samePoint(const Point &p, const Point &q)
 // pure function of the point, so evaluating it once per new point gives the
 // same values, the same comparisons and the same path at a third of the cost.
 struct Simplex {
-    Point V[4];  // vertices 1..3
-    float Y[4];  // F at each vertex
+    explicit Simplex(const FitData &d) : data(d) {}
+
+    const FitData &data;
+    Point V[4] = {};  // vertices 1..3
+    float Y[4] = {};  // F at each vertex
     long evaluations = 0;
 
     float eval(const Point &p)
     {
         ++evaluations;
-        return F(p.x);
+        return F(p.x, data);
     }
     void replace(int i, const Point &p, float y)
     {
@@ -256,9 +263,9 @@ bool simplexGoesOn(float m, long n)
     return static_cast<double>(m) > 1e-5 && n < maxIterations;
 }
 
-int simplex(float *P, float *rms, SimplexStats *stats)
+long simplex(float *P, float *rms, const FitData &data, SimplexStats *stats)
 {
-    Simplex S;
+    Simplex S(data);
     for (int i = 1; i <= 3; ++i) {
         S.V[i].x[0] = 0.0f;
         S.V[i].x[1] = P[1];
@@ -300,10 +307,8 @@ int simplex(float *P, float *rms, SimplexStats *stats)
     // The result is the last centroid, not the best vertex.
     P[1] = C.x[1];
     P[2] = C.x[2];
-    *rms = F(P);
-    if (stats != nullptr) {
-        stats->iterations = n;
+    *rms = F(P, data);
+    if (stats != nullptr)
         stats->evaluations = S.evaluations + 1;
-    }
-    return 0;
+    return n;
 }

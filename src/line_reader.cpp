@@ -29,7 +29,9 @@ LineReader::Result LineReader::next(std::string &line)
         const char *start = buf_ + pos_;
         const void *nl = std::memchr(start, '\n', len_ - pos_);
         const std::size_t take = nl ? static_cast<const char *>(nl) - start + 1 : len_ - pos_;
-        if (!tooLong && line.size() + take > maxLineLength) {
+        // The line feed does not count towards the line's length.
+        const std::size_t content = nl ? take - 1 : take;
+        if (!tooLong && line.size() + content > maxLineLength) {
             tooLong = true;
             std::string().swap(line);  // give the memory back at once
         }

@@ -1,23 +1,27 @@
-// kova: fits A * sin(PI * J * tau) to the three intensities of every assigned
+// kova: fits A * sin(PI * J * tau) to the intensities of every assigned
 // peak of an nmrDraw CBCACONH-J peak table, or estimates the fit's precision.
 #include <cstdio>
 #include <cstdlib>
 
 #include "extension_options.h"
-#include "kova.h"
+#include "run_control.h"
+#include "settings.h"
+#include "simulation_mode.h"
+#include "table_mode.h"
 
 int main(int argc, char **argv)
 {
     std::atexit(close_stdout);
 
+    Settings settings;
     std::vector<std::string> words;
     std::string error;
-    const bool understood = takeExtensions(argc, argv, &extensions, &words, &error);
-    if (extensions.tsv)
-        messages = stderr;
+    const bool understood = takeExtensions(argc, argv, &settings, &words, &error);
+    // With a TSV report on standard output, every other word goes to stderr.
+    std::FILE *messages = settings.tsv ? stderr : stdout;
     if (!understood)
-        stop("kova: " + error);
-    if (extensions.version) {
+        stop(messages, "kova: " + error);
+    if (settings.version) {
         std::printf("kova %s\n", KOVA_VERSION);
         return 0;
     }
@@ -29,16 +33,10 @@ int main(int argc, char **argv)
         std::exit(1);
     }
 
-    tau0 = 0.00193f;
-    tau1 = 0.00373f;
-    tau2 = 0.00722f;
-    input(line.c_str());
-
-    if (SIM_ERR != 0)
-        errorSimulationStage();  // SE
+    input(line.c_str(), &settings, messages);
+    if (settings.SIM_ERR != 0)
+        errorSimulationStage(settings, messages);
     else
-        peakTableStage();
-
-    // ENDMAIN
+        peakTableStage(settings, messages);
     return 0;
 }

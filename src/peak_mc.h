@@ -8,23 +8,26 @@
 #include <vector>
 
 #include "assignment_fits.h"
-#include "kova.h"
+#include "error_sim.h"
 
 struct Precision {
     float errA = NAN;  // RMS deviation of the trials' A from the peak's
     float errJ = NAN;  // the same for J, Hz
 };
 
-// 1000 trials of the peak in `r`, each reseeded with the clock plus its
-// number and fitted as the table mode fits. NaN for a peak whose S/N is zero
-// or not finite: there is no noise level to draw from. The noise comes from
-// a generator of the call's own, so calls may run side by side.
-Precision peakPrecision(const FitRecord &r, ClockFn clock);
+// The trials of the peak in `r` at the delays `tau`, each reseeded with the
+// clock plus its number and fitted as the table mode fits. NaN for a peak
+// whose S/N is zero or not finite: there is no noise level to draw from. The
+// noise comes from a generator of the call's own, so calls may run side by
+// side.
+Precision peakPrecision(const FitRecord &r, const std::vector<float> &tau, const Clock &clock);
 
-// peakPrecision of every peak, on up to `threads` threads; the results are
-// those of one thread, in the peaks' order. `done` (if set) is called on the
-// calling thread with the number of peaks finished so far.
-std::vector<Precision> peaksPrecision(const std::vector<Reported> &peaks, ClockFn clock,
+// peakPrecision of every peak, on up to `threads` threads (fewer if the
+// system cannot start them); the results are those of one thread, in the
+// peaks' order. `done` (if set) is called on the calling thread with the
+// number of peaks finished so far.
+std::vector<Precision> peaksPrecision(const std::vector<Reported> &peaks,
+                                      const std::vector<float> &tau, const Clock &clock,
                                       unsigned threads,
                                       const std::function<void(size_t)> &done = nullptr);
 

@@ -1,8 +1,8 @@
 // The peak table's line format.
 //
 // A 3D peak line has the table's 33 columns and then the intensities at the
-// three delays, 36 fields in all. Only fields 26 (height), 31 (assignment
-// number) and 34-36 (intensities) are used, but every field must have the form
+// delays, 36 fields in all for three delays. Only fields 26 (height), 31
+// (assignment number) and 34 on (intensities) are used, but every field must have the form
 // its column has: a line that is cut short or shifted by a stray word would
 // otherwise hand the wrong numbers to the fit, and nobody would notice.
 #include "peak_table.h"
@@ -13,21 +13,23 @@
 #include <cstdlib>
 #include <vector>
 
+#include "text.h"
+
 namespace {
 
-// The column types of fields 1..36: 'd' an integer, 'f' a number (the
-// layout's %f and %e read the same forms).
-constexpr char fieldKinds[] = " dffffffffffffffffffddddddffffddddfff";
-static_assert(sizeof(fieldKinds) == peakFields + 2, "one kind per field");
+// The column types of fields 1..33: 'd' an integer, 'f' a number (the
+// layout's %f and %e read the same forms). The intensities are numbers.
+constexpr char fieldKinds[] = " dffffffffffffffffffddddddffffdddd";
+static_assert(sizeof(fieldKinds) == standardFields + 2, "one kind per field");
+
+char kindOf(int field)
+{
+    return field <= standardFields ? fieldKinds[field] : 'f';
+}
 
 constexpr int heightField = 26;
 constexpr int assignmentField = 31;
-constexpr int firstIntensityField = 34;
-
-bool isWhite(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+constexpr int firstIntensityField = standardFields + 1;
 
 bool isDigit(char c)
 {
@@ -72,27 +74,6 @@ bool parseFloat(std::string_view field, float *value)
     return true;
 }
 
-// Splits off up to the first `max` fields; returns how many the line has,
-// counting at most max + 1.
-int splitFields(const std::string &line, std::string_view *fields, int max)
-{
-    int count = 0;
-    size_t i = 0;
-    while (count <= max) {
-        while (i < line.size() && isWhite(line[i]))
-            ++i;
-        if (i == line.size())
-            break;
-        const size_t start = i;
-        while (i < line.size() && !isWhite(line[i]))
-            ++i;
-        if (count < max)
-            fields[count] = std::string_view(line).substr(start, i - start);
-        ++count;
-    }
-    return count;
-}
-
 // `field 31 "G23CA" is not an assignment number`
 std::string notOfForm(int field, std::string_view text, const char *expected)
 {
@@ -106,16 +87,18 @@ bool isPrintable(unsigned char c)
 
 }  // namespace
 
-PeakLine classifyLine(const std::string &line, Peak *peak)
+PeakLine classifyLine(const std::string &line, int delays, Peak *peak)
 {
     // The peak picker writes the index right-aligned in 4 or 5 columns, so
     // a peak line begins with a blank, or with a digit once the index fills
     // the column. Headers begin with a letter.
     if (line.empty() || !(line[0] == ' ' || isDigit(line[0])))
         return PeakLine::NotPeak;
+    peak->intensity.clear();
 
-    std::string_view fields[peakFields];
-    const int count = splitFields(line, fields, peakFields);
+    const std::vector<std::string_view> fields = splitWords(line);
+    const int count = static_cast<int>(fields.size());
+    const int peakFields = standardFields + delays;
     if (count == 0)
         return PeakLine::NotPeak;
     if (count >= assignmentField && fields[assignmentField - 1] == "None")
@@ -130,11 +113,11 @@ PeakLine classifyLine(const std::string &line, Peak *peak)
         const std::string_view f = fields[k - 1];
         int i = 0;
         float x = 0.0f;
-        const bool ok = fieldKinds[k] == 'd' ? parseInt(f, &i) : parseFloat(f, &x);
+        const bool ok = kindOf(k) == 'd' ? parseInt(f, &i) : parseFloat(f, &x);
         if (!ok) {
-            const char *expected = k == assignmentField   ? "an assignment number"
-                                   : fieldKinds[k] == 'd' ? "an integer"
-                                                          : "a number";
+            const char *expected = k == assignmentField ? "an assignment number"
+                                   : kindOf(k) == 'd'   ? "an integer"
+                                                        : "a number";
             peak->problem = notOfForm(k, f, expected);
             return PeakLine::Malformed;
         }
@@ -149,7 +132,7 @@ PeakLine classifyLine(const std::string &line, Peak *peak)
         else if (k == assignmentField)
             peak->assignment = i;
         else if (k >= firstIntensityField)
-            peak->intensity[k - firstIntensityField] = x;
+            peak->intensity.push_back(x);
     }
     if (peak->assignment < 0) {
         peak->problem = "has the negative assignment number " + std::to_string(peak->assignment);
@@ -174,27 +157,6 @@ std::string quoteField(std::string_view text)
     return quoted;
 }
 
-namespace {
-
-// The whole words of a line.
-std::vector<std::string_view> wordsOf(std::string_view line)
-{
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && isWhite(line[i]))
-            ++i;
-        const size_t start = i;
-        while (i < line.size() && !isWhite(line[i]))
-            ++i;
-        if (i > start)
-            words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
-
-}  // namespace
-
 // nmrDraw names its axes X, Y, Z and A in the VARS line: a 3D table has the
 // first three, a 2D table no Z_AXIS and a 4D table an A_AXIS as well. Other
 // columns only start with these letters (Z_A0 in a seriesTab table).
@@ -202,7 +164,7 @@ std::string notThreeDimensional(const std::string &line)
 {
     if (line.compare(0, 4, "VARS") != 0)
         return "";
-    const std::vector<std::string_view> words = wordsOf(line);
+    const std::vector<std::string_view> words = splitWords(line);
     if (words.empty() || words[0] != "VARS")
         return "";
     bool has[4] = {false, false, false, false};

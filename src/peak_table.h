@@ -5,15 +5,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-constexpr int peakFields = 36;
+// The 3D table's own columns; the intensities follow them, one per delay.
+constexpr int standardFields = 33;
 
 // What one table line holds.
 struct Peak {
     int index = 0;  // field 1
     float height = 0.0f;
     int assignment = 0;
-    float intensity[3] = {0.0f, 0.0f, 0.0f};
+    std::vector<float> intensity;  // one per delay
     // For a malformed line: what is wrong with it, for the warning.
     std::string problem;
 };
@@ -25,8 +27,10 @@ enum class PeakLine {
     Peak,        // an assigned peak, ready to fit
 };
 
-// Sorts a line and, for a peak, fills *peak with the fields the fit uses.
-PeakLine classifyLine(const std::string &line, Peak *peak);
+// Sorts a line and, for a peak, fills *peak with the fields the fit uses:
+// a peak line has the 33 standard columns and then one intensity for each
+// of the `delays` delays.
+PeakLine classifyLine(const std::string &line, int delays, Peak *peak);
 
 // For a VARS line that shows a table other than 3D, what it is, e.g. "a 2D
 // peak table (its VARS line has no Z_AXIS)"; empty for any other line.

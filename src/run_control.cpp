@@ -8,21 +8,15 @@
 // program's name (a kova installed as kova-err runs the error simulation):
 // inside a file name such as ubq-tau-series.tab it would silently replace
 // the options given after it.
-#include <cctype>
+#include "run_control.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "kova.h"
-
-std::string nmrDrawTab;
-float tau0, tau1, tau2;
-float NOISE;
-float SN = 0.0f;
-int SIM_ERR = 0;
-std::FILE *messages = stdout;
+#include "text.h"
 
 std::string joinCommandLine(const std::vector<std::string> &words)
 {
@@ -32,11 +26,6 @@ std::string joinCommandLine(const std::vector<std::string> &words)
         line += ' ';
     }
     return line;
-}
-
-std::string joinCommandLine(int argc, char **argv)
-{
-    return joinCommandLine(std::vector<std::string>(argv, argv + argc));
 }
 
 namespace {
@@ -57,11 +46,6 @@ const char *const helpText[] = {
     "                                        --optional\n",
     "\n \n ",
 };
-
-bool isWhite(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
 
 // "%s": passes over white space, then takes one word. Returns the place after
 // the word, or nullptr (and leaves *word alone) when the line has ended.
@@ -101,7 +85,7 @@ void scanNumbers(const char *found, float *const *targets, int count)
         p = scanFloat(p, targets[i]);
 }
 
-void printHelp()
+void printHelp(std::FILE *messages)
 {
     for (const char *piece : helpText)
         std::fputs(piece, messages);
@@ -136,52 +120,52 @@ const char *findOption(const char *line, const char *word)
     return nullptr;
 }
 
-InputStop readOptions(const char *line)
+InputStop readOptions(const char *line, Settings *settings)
 {
     if (const char *found = findOption(line, "-tab")) {
         const char *p = scanWord(found, nullptr);
-        scanWord(p, &nmrDrawTab);
+        scanWord(p, &settings->nmrDrawTab);
     }
     if (const char *found = findOption(line, "-tau")) {
-        float *const delays[] = {&tau0, &tau1, &tau2};
+        settings->tau.resize(3);
+        float *const delays[] = {&settings->tau[0], &settings->tau[1], &settings->tau[2]};
         scanNumbers(found, delays, 3);
     }
     if (const char *found = findOption(line, "-noise")) {
-        float *const noise[] = {&NOISE};
+        float *const noise[] = {&settings->NOISE};
         scanNumbers(found, noise, 1);
     }
     if (const char *found = findOption(line, "-err")) {
-        float *const ratio[] = {&SN};
+        float *const ratio[] = {&settings->SN};
         scanNumbers(found, ratio, 1);
         // A ratio that was never read is still 0 and is refused with it;
         // one that is not a number gives no noise to simulate either.
-        if (static_cast<double>(SN) == 0.0 || std::isnan(SN))
+        if (static_cast<double>(settings->SN) == 0.0 || std::isnan(settings->SN))
             return InputStop::NoRatio;
-        SIM_ERR = 1;
+        settings->SIM_ERR = 1;
     }
     if (findOption(line, "-help") != nullptr)
         return InputStop::Help;
     return InputStop::None;
 }
 
-void stop(const std::string &message)
+void stop(std::FILE *messages, const std::string &message)
 {
     std::fprintf(messages, "%s\n", message.c_str());
     std::exit(1);
 }
 
-int input(const char *line)
+void input(const char *line, Settings *settings, std::FILE *messages)
 {
-    switch (readOptions(line)) {
+    switch (readOptions(line, settings)) {
     case InputStop::NoRatio:
-        stop("Must input S/N ratio!");
+        stop(messages, "Must input S/N ratio!");
     case InputStop::Help:
-        printHelp();
+        printHelp(messages);
         std::exit(1);
     case InputStop::None:
         break;
     }
-    return 0;
 }
 
 // Buffered output only fails when it is flushed, so a full disk or a closed

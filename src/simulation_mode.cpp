@@ -1,23 +1,21 @@
-// The -err mode from end to end, with the long options.
-#include <cstdio>
+#include "simulation_mode.h"
 
-#include "extension_options.h"
-#include "kova.h"
+#include "error_sim.h"
 #include "report.h"
+#include "run_control.h"
 #include "svg_plot.h"
 
-// SE, with the long options: a TSV row instead of the summary line, and the
-// fitted J of every trial kept for the picture.
-void errorSimulationStage()
+void errorSimulationStage(const Settings &settings, std::FILE *messages)
 {
     std::vector<float> fittedJ;
-    const bool plot = !extensions.plotFile.empty();
-    const SimulationErrors e = simulateErrors(monteCarloClock, plot ? &fittedJ : nullptr);
-    if (extensions.tsv)
-        writeSimulationTsv(stdout, SN, e.errA, e.errJ);
+    const bool plot = !settings.plotFile.empty();
+    const SimulationErrors e = simulateErrors(settings.SN, settings.tau, monteCarloClock(settings),
+                                              plot ? &fittedJ : nullptr);
+    if (settings.tsv)
+        writeSimulationTsv(stdout, settings.SN, e.errA, e.errJ);
     else
-        printSimulationSummary(e);
+        printSimulationSummary(stdout, settings.SN, e);
     std::string error;
-    if (plot && !writeSvgFile(extensions.plotFile, histogramSvg(fittedJ, SN), &error))
-        stop("kova: " + error);
+    if (plot && !writeSvgFile(settings.plotFile, histogramSvg(fittedJ, settings.SN), &error))
+        stop(messages, "kova: " + error);
 }

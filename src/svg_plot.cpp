@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "kova.h"
+#include "fit.h"
 
 namespace {
 
@@ -20,11 +21,15 @@ constexpr int columns = 5;
 constexpr double plotLeft = 52, plotRight = 12, plotTop = 40, plotBottom = 32;
 constexpr int curveSamples = 96;
 
-// printf into a string; every caller's text is short.
-template <typename... Numbers> std::string format(const char *fmt, Numbers... numbers)
+// printf into a string; every caller's text is short. The compiler checks
+// each call's arguments against its format.
+__attribute__((format(printf, 1, 2))) std::string format(const char *fmt, ...)
 {
     char s[256];
-    std::snprintf(s, sizeof s, fmt, static_cast<double>(numbers)...);
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(s, sizeof s, fmt, args);
+    va_end(args);
     return s;
 }
 
@@ -117,9 +122,9 @@ double model(const FitRecord &r, double tauSeconds)
 // over "A 0.9133  RMS 0.00334".
 std::string panelTitle(int assignment, const FitRecord &r, const Precision *p, double cx, double y)
 {
-    std::string j = "J " + format("%.3f", r.J);
+    std::string j = "J " + format("%.3f", static_cast<double>(r.J));
     if (p != nullptr)
-        j += format(" &#177; %.3f", p->errJ);
+        j += format(" &#177; %.3f", static_cast<double>(p->errJ));
     return format("<text class=\"title\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\" "
                   "font-size=\"11\" font-weight=\"bold\">",
                   cx, y) +
@@ -128,10 +133,12 @@ std::string panelTitle(int assignment, const FitRecord &r, const Precision *p, d
            "A " + compact(r.A, 4) + "  RMS " + compact(r.rms, 3) + "</text>\n";
 }
 
-std::string panel(int assignment, const FitRecord &r, const Precision *p, double x0, double y0)
+std::string panel(int assignment, const FitRecord &r, const Precision *p,
+                  const std::vector<float> &tau, double x0, double y0)
 {
-    const double tau[3] = {tau0, tau1, tau2};
-    const double tauMax = std::max({tau[0], tau[1], tau[2], 1e-9});
+    double tauMax = 1e-9;
+    for (const float t : tau)
+        tauMax = std::max(tauMax, static_cast<double>(t));
     const double xMax = 1.15 * tauMax;
 
     // The intensity range holds the points, the drawn curve and zero.
@@ -167,7 +174,7 @@ std::string panel(int assignment, const FitRecord &r, const Precision *p, double
             s += format("%.1f,%.1f ", x.at(xMax * 1e3 * i / curveSamples), y.at(curve[i]));
         s += "\"/>\n";
     }
-    for (int k = 0; k < 3; ++k)
+    for (size_t k = 0; k < tau.size() && k < r.data.size(); ++k)
         s += format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3.5\" fill=\"#d62728\"/>\n",
                     x.at(tau[k] * 1e3), y.at(r.data[k]));
     return s + "</g>\n";
@@ -175,7 +182,8 @@ std::string panel(int assignment, const FitRecord &r, const Precision *p, double
 
 }  // namespace
 
-std::string fitsSvg(const std::vector<Reported> &peaks, const std::vector<Precision> &precision)
+std::string fitsSvg(const std::vector<Reported> &peaks, const std::vector<Precision> &precision,
+                    const std::vector<float> &tau)
 {
     const int n = static_cast<int>(peaks.size());
     const int cols = std::max(1, std::min(columns, n));
@@ -185,7 +193,7 @@ std::string fitsSvg(const std::vector<Reported> &peaks, const std::vector<Precis
         s += "<text x=\"10\" y=\"30\">No assignment was fitted.</text>\n";
     for (int i = 0; i < n; ++i)
         s += panel(peaks[i].assignment, *peaks[i].record,
-                   precision.empty() ? nullptr : &precision[i], (i % columns) * panelWidth,
+                   precision.empty() ? nullptr : &precision[i], tau, (i % columns) * panelWidth,
                    (i / columns) * panelHeight);
     return s + "</svg>\n";
 }
@@ -211,7 +219,7 @@ std::string histogramSvg(const std::vector<float> &fittedJ, float snr)
     std::string s = header(width, height);
     s += format("<text x=\"%.1f\" y=\"22\" text-anchor=\"middle\" font-size=\"13\">Fitted J of "
                 "%g trials at S/N %.2f (reference J = 300 Hz)</text>\n",
-                width / 2.0, static_cast<double>(fittedJ.size()), snr);
+                width / 2.0, static_cast<double>(fittedJ.size()), static_cast<double>(snr));
     for (int b = 0; b < bins; ++b) {
         const double left = x.at(lo + (hi - lo) * b / bins);
         const double right = x.at(lo + (hi - lo) * (b + 1) / bins);

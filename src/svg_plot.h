@@ -8,10 +8,12 @@
 #include "assignment_fits.h"
 #include "peak_mc.h"
 
-// One panel per reported peak, in the report's order: the three intensities,
+// One panel per reported peak, in the report's order: the intensities at the
+// delays `tau`,
 // the fitted curve, a zero line, and a title with the numbers. `precision`
 // is empty or holds one entry per peak.
-std::string fitsSvg(const std::vector<Reported> &peaks, const std::vector<Precision> &precision);
+std::string fitsSvg(const std::vector<Reported> &peaks, const std::vector<Precision> &precision,
+                    const std::vector<float> &tau);
 
 // The error simulation's fitted J over its trials, as a histogram, with the
 // reference J marked.

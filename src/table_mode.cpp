@@ -1,6 +1,5 @@
-// The default mode from end to end: open the table, fit it, say what the
-// reader and the fit had to say, and write the report (and, if asked, the
-// precision of every peak).
+#include "table_mode.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,15 +9,14 @@
 #include <thread>
 
 #include "assignment_fits.h"
-#include "extension_options.h"
-#include "kova.h"
 #include "peak_mc.h"
 #include "report.h"
+#include "run_control.h"
 #include "svg_plot.h"
 
 namespace {
 
-std::vector<Precision> precisionOf(const std::vector<Reported> &peaks)
+std::vector<Precision> precisionOf(const std::vector<Reported> &peaks, const Settings &settings)
 {
     // Progress only for a person watching: a script's stderr stays clean.
     const bool showProgress = isatty(STDERR_FILENO) != 0;
@@ -28,43 +26,44 @@ std::vector<Precision> precisionOf(const std::vector<Reported> &peaks)
             std::fprintf(stderr, "\r%*s\r", 40, "");
     };
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    return peaksPrecision(peaks, monteCarloClock, threads,
+    return peaksPrecision(peaks, settings.tau, monteCarloClock(settings), threads,
                           showProgress ? std::function<void(size_t)>(progress) : nullptr);
 }
 
 }  // namespace
 
-void peakTableStage()
+void peakTableStage(const Settings &settings, std::FILE *messages)
 {
-    if (extensions.mc && NOISE == 0.0f)
-        stop("kova: --mc needs the noise level (-noise): each peak's trials draw noise at its "
-             "height / noise");
-    clearRecords();
-    std::FILE *table = std::fopen(nmrDrawTab.c_str(), "r");
+    if (settings.mc && settings.NOISE == 0.0f)
+        stop(messages, "kova: --mc needs the noise level (-noise): each peak's trials draw noise "
+                       "at its height / noise");
+    const std::string &name = settings.nmrDrawTab;
+    std::FILE *table = std::fopen(name.c_str(), "r");
     if (table == nullptr)
-        stop("Error opening input file " + nmrDrawTab + " ...");
+        stop(messages, "Error opening input file " + name + " ...");
 
-    const TableRun run = fitTable(table, messages);
+    const TableRun run = fitTable(table, messages, settings.tau, settings.NOISE);
     if (run.outcome == TableRun::Outcome::ReadError)
-        stop("Error reading input file " + nmrDrawTab + ": " + std::strerror(run.readErrno));
+        stop(messages, "Error reading input file " + name + ": " + std::strerror(run.readErrno));
     if (run.outcome == TableRun::Outcome::NotThreeD)
-        stop("Error: " + nmrDrawTab + " is " + run.dimension + "; kova fits 3D CBCACONH-J tables");
+        stop(messages,
+             "Error: " + name + " is " + run.dimension + "; kova fits 3D CBCACONH-J tables");
     if (run.refits > 0)
         std::fprintf(messages,
                      "Note: %ld of %ld fits were repeated in normalised units (the fit from "
                      "A = 1.1, J = 260 stopped short of the minimum)\n",
                      run.refits, run.fits);
 
-    const std::vector<Reported> peaks = reportedPeaks(run.largest);
+    const std::vector<Reported> peaks = reportedPeaks(run);
     const std::vector<Precision> precision =
-        extensions.mc ? precisionOf(peaks) : std::vector<Precision>();
-    if (extensions.tsv)
+        settings.mc ? precisionOf(peaks, settings) : std::vector<Precision>();
+    if (settings.tsv)
         writeReportTsv(stdout, peaks, precision);
     else
         writeReport(stdout, peaks, precision);
     std::string error;
-    if (!extensions.plotFile.empty() &&
-        !writeSvgFile(extensions.plotFile, fitsSvg(peaks, precision), &error))
-        stop("kova: " + error);
+    if (!settings.plotFile.empty() &&
+        !writeSvgFile(settings.plotFile, fitsSvg(peaks, precision, settings.tau), &error))
+        stop(messages, "kova: " + error);
     // The table stays open until the program ends.
 }

@@ -139,6 +139,7 @@ TEST(CliOutput, WriteErrorKeepsStatus1OfAStop)
 {
     const RunResult r = runKova({"kova", "-help"}, "/dev/full");
     EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "kova: write error: No space left on device\n");
 }
 
 }  // namespace

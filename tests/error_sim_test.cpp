@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "assignment_fits.h"
-#include "kova.h"
+#include "error_sim.h"
+#include "fixtures.h"
 #include "propagation.h"
 #include "run_kova.h"
 
@@ -53,23 +53,17 @@ TEST(Grand, NegativeRatioMirrorsThePositiveOne)
         ASSERT_EQ(neg[i], -pos[i]) << "draw " << i;
 }
 
-std::time_t fixedClock(std::time_t *t)
+// The summary line of a run on the fixed clock.
+std::string runSE(float ratio, const std::vector<float> &tau = defaultDelays)
 {
-    const std::time_t now = 1765400000;
-    if (t != nullptr)
-        *t = now;
-    return now;
-}
-
-std::string runSE(float ratio, float t0 = 0.00193f, float t1 = 0.00373f, float t2 = 0.00722f)
-{
-    SN = ratio;
-    tau0 = t0;
-    tau1 = t1;
-    tau2 = t2;
-    testing::internal::CaptureStdout();
-    SE(fixedClock);
-    return testing::internal::GetCapturedStdout();
+    char *text = nullptr;
+    size_t size = 0;
+    std::FILE *out = open_memstream(&text, &size);
+    printSimulationSummary(out, ratio, simulateErrors(ratio, tau, fixedClock));
+    std::fclose(out);
+    const std::string line(text, size);
+    std::free(text);
+    return line;
 }
 
 struct Errors {
@@ -120,20 +114,12 @@ TEST(ErrorSimulation, AgreesWithLinearErrorPropagation)
 
 TEST(ErrorSimulation, DelaysChangeTheResult)
 {
-    EXPECT_NE(parse(runSE(20.0f)).J, parse(runSE(20.0f, 0.001f, 0.002f, 0.004f)).J);
+    EXPECT_NE(parse(runSE(20.0f)).J, parse(runSE(20.0f, {0.001f, 0.002f, 0.004f})).J);
 }
 
 TEST(ErrorSimulation, NegativeRatioPrintedWithItsSign)
 {
     EXPECT_EQ(runSE(-20.0f).substr(0, 20), "S/N:  -20.00    ERR_");
-}
-
-TEST(ErrorSimulation, LeavesTheResultTableAlone)
-{
-    M[5] = FitRecord{1, 0.5f, 2.0f, 3.0f, 4.0f};
-    runSE(50.0f);
-    EXPECT_EQ(M[5].fitted, 1);
-    EXPECT_EQ(M[5].J, 4.0f);
 }
 
 TEST(ErrorSimulation, CommandLineRunPrintsOneSummaryLine)

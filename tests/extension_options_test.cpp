@@ -8,6 +8,7 @@
 
 #include "extension_options.h"
 #include "run_kova.h"
+#include "settings.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_P(TakeExtensions, SplitsTheArgumentVector)
     std::vector<char *> argv;
     for (const std::string &w : c.argv)
         argv.push_back(const_cast<char *>(w.c_str()));
-    Extensions got;
+    Settings got;
     std::vector<std::string> rest;
     std::string error;
     const bool ok = takeExtensions(static_cast<int>(argv.size()), argv.data(), &got, &rest, &error);

@@ -5,36 +5,25 @@
 #include <cstring>
 #include <limits>
 
-#include "kova.h"
+#include <random>
+
+#include "fit.h"
+#include "fixtures.h"
 
 namespace {
 
 const float nan_ = std::numeric_limits<float>::quiet_NaN();
 const float inf = std::numeric_limits<float>::infinity();
 
-// Every test starts from the default delays and its own data points.
-class Fit : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        tau0 = 0.00193f;
-        tau1 = 0.00373f;
-        tau2 = 0.00722f;
-    }
-    static void data(float x0, float x1, float x2)
-    {
-        a0 = x0;
-        a1 = x1;
-        a2 = x2;
-    }
-};
-
-bool sameBits(float x, float y)
+// Three intensities at the default delays.
+Points data(float x0, float x1, float x2)
 {
-    return std::memcmp(&x, &y, sizeof x) == 0;
+    Points p;
+    p.a = {x0, x1, x2};
+    return p;
 }
 
-TEST_F(Fit, ObjectiveIsRmsOfDataWhenModelVanishes)
+TEST(Fit, ObjectiveIsRmsOfDataWhenModelVanishes)
 {
     struct Case {
         float A, J, x0, x1, x2;
@@ -46,69 +35,116 @@ TEST_F(Fit, ObjectiveIsRmsOfDataWhenModelVanishes)
         {-2.0f, 0.0f, 3, 4, 0, 25.0 / 3.0},
     };
     for (const Case &c : cases) {
-        data(c.x0, c.x1, c.x2);
+        const Points p = data(c.x0, c.x1, c.x2);
         const float P[3] = {0.0f, c.A, c.J};
         const float want = static_cast<float>(std::sqrt(c.meanSquare));
-        EXPECT_TRUE(sameBits(F(P), want))
-            << "A=" << c.A << " J=" << c.J << ": observed " << F(P) << ", expected " << want;
+        EXPECT_TRUE(sameBits(F(P, p.data()), want)) << "A=" << c.A << " J=" << c.J << ": observed "
+                                                    << F(P, p.data()) << ", expected " << want;
     }
 }
 
-TEST_F(Fit, ObjectiveAtTheModelsOwnValuesIsRoundingNotZero)
+TEST(Fit, ObjectiveAtTheModelsOwnValuesIsRoundingNotZero)
 {
-    const double w = PI * 300.0;
-    data(static_cast<float>(std::sin(w * tau0)), static_cast<float>(std::sin(w * tau1)),
-         static_cast<float>(std::sin(w * tau2)));
+    const Points p = modelPoints(1.0, 300.0);
     const float P[3] = {0.0f, 1.0f, 300.0f};
-    const float y = F(P);
+    const float y = F(P, p.data());
     // Each residual is the double model value minus its float rounding:
     // a few 1e-8, far below any noise, but not zero.
     EXPECT_GT(y, 5e-9f);
     EXPECT_LT(y, 3e-8f);
 }
 
-TEST_F(Fit, ObjectiveIgnoresElementZero)
+TEST(Fit, ObjectiveIgnoresElementZero)
 {
-    data(0.3f, 0.7f, -0.2f);
+    const Points p = data(0.3f, 0.7f, -0.2f);
     const float P[3] = {0.0f, 1.3f, 280.0f};
     const float Q[3] = {nan_, 1.3f, 280.0f};
-    EXPECT_TRUE(sameBits(F(P), F(Q)));
+    EXPECT_TRUE(sameBits(F(P, p.data()), F(Q, p.data())));
 }
 
-TEST_F(Fit, ObjectiveOverflowsToInfinityAndPropagatesNaN)
+TEST(Fit, ObjectiveOverflowsToInfinityAndPropagatesNaN)
 {
-    data(0, 0, 0);
+    const Points zeros = data(0, 0, 0);
     const float huge[3] = {0.0f, 1e20f, 300.0f};
-    EXPECT_EQ(F(huge), inf);
+    EXPECT_EQ(F(huge, zeros.data()), inf);
     const float notANumber[3] = {0.0f, nan_, 300.0f};
-    EXPECT_TRUE(std::isnan(F(notANumber)));
-    data(1, nan_, 1);
+    EXPECT_TRUE(std::isnan(F(notANumber, zeros.data())));
     const float P[3] = {0.0f, 1.0f, 300.0f};
-    EXPECT_TRUE(std::isnan(F(P)));
+    EXPECT_TRUE(std::isnan(F(P, data(1, nan_, 1).data())));
 }
 
-TEST_F(Fit, ZeroAmplitudeStartStopsAfterOneIteration)
+// F over N points as its definition states it, written out: the residuals
+// in order, their squares summed left to right in float, the mean and the
+// root in double.
+float objectiveByDefinition(const float *P, const FitData &d)
 {
-    data(1, 2, 2);
+    float sum = 0.0f;
+    for (int k = 0; k < d.n; ++k) {
+        const double phase = (static_cast<double>(P[2]) * PI) * static_cast<double>(d.tau[k]);
+        const float r = static_cast<float>(static_cast<double>(P[1]) * std::sin(phase) -
+                                           static_cast<double>(d.a[k]));
+        const float square = r * r;
+        sum = k == 0 ? square : sum + square;
+    }
+    return static_cast<float>(std::sqrt(static_cast<double>(sum) / static_cast<double>(d.n)));
+}
+
+// Three points exactly as the three-delay objective always formed them:
+// r0^2 + r1^2, then + r2^2, divided by 3.0.
+float threePointObjective(const float *P, const FitData &d)
+{
+    float r[3];
+    for (int k = 0; k < 3; ++k)
+        r[k] = static_cast<float>(
+            static_cast<double>(P[1]) *
+                std::sin((static_cast<double>(P[2]) * PI) * static_cast<double>(d.tau[k])) -
+            static_cast<double>(d.a[k]));
+    float sum = r[0] * r[0] + r[1] * r[1];
+    sum = sum + r[2] * r[2];
+    return static_cast<float>(std::sqrt(static_cast<double>(sum) / 3.0));
+}
+
+TEST(Fit, ObjectiveOverNPointsMatchesItsDefinitionBitForBit)
+{
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> tau(0.0005f, 0.02f), a(-3.0f, 3.0f), A(-3.0f, 3.0f),
+        J(0.0f, 600.0f);
+    for (int i = 0; i < 20000; ++i) {
+        Points p;
+        p.tau.clear();
+        const int n = 3 + static_cast<int>(rng() % 10);  // 3 to 12 delays
+        for (int k = 0; k < n; ++k) {
+            p.tau.push_back(tau(rng));
+            p.a.push_back(a(rng));
+        }
+        const float P[3] = {0.0f, A(rng), J(rng)};
+        ASSERT_TRUE(sameBits(F(P, p.data()), objectiveByDefinition(P, p.data()))) << i;
+        if (n == 3) {
+            ASSERT_TRUE(sameBits(F(P, p.data()), threePointObjective(P, p.data()))) << i;
+        }
+    }
+}
+
+TEST(Fit, ZeroAmplitudeStartStopsAfterOneIteration)
+{
+    const Points p = data(1, 2, 2);
     float P[3] = {7.0f, 0.0f, 260.0f};
     float rms = -1.0f;
-    SimplexStats stats;
-    simplex(P, &rms, &stats);
+    EXPECT_EQ(simplex(P, &rms, p.data()), 1);
     EXPECT_EQ(P[1], 0.0f);
     EXPECT_EQ(P[2], 325.0f);
-    EXPECT_EQ(stats.iterations, 1);
     const float at[3] = {0.0f, 0.0f, 325.0f};
-    EXPECT_TRUE(sameBits(rms, F(at)));
+    EXPECT_TRUE(sameBits(rms, F(at, p.data())));
     EXPECT_EQ(P[0], 7.0f) << "element 0 is never touched";
 }
 
-TEST_F(Fit, ZeroJStartReturnsFiveQuartersOfTheAmplitude)
+TEST(Fit, ZeroJStartReturnsFiveQuartersOfTheAmplitude)
 {
-    data(0.4f, 0.9f, 0.1f);
+    const Points p = data(0.4f, 0.9f, 0.1f);
     for (float A0 : {1.1f, -3.7f, 1e-20f, 12345.678f}) {
         float P[3] = {nan_, A0, 0.0f};
         float rms = 0.0f;
-        simplex(P, &rms);
+        simplex(P, &rms, p.data());
         const float scaled = static_cast<float>(static_cast<double>(A0) + A0 * 0.5);
         const float want = (scaled + A0) / 2.0f;
         EXPECT_TRUE(sameBits(P[1], want))
@@ -119,7 +155,7 @@ TEST_F(Fit, ZeroJStartReturnsFiveQuartersOfTheAmplitude)
     }
 }
 
-TEST_F(Fit, RecoversExactPeaks)
+TEST(Fit, RecoversExactPeaks)
 {
     // Peaks made from known A and J; the fit must find them to well within
     // the convergence tolerance's reach (F values agree to 1e-5).
@@ -127,13 +163,10 @@ TEST_F(Fit, RecoversExactPeaks)
         float A, J;
     } cases[] = {{1.0f, 300.0f}, {2.5f, 280.0f}, {0.8f, 240.0f}, {1.7f, 330.0f}};
     for (const Case &c : cases) {
-        const double w = PI * c.J;
-        data(static_cast<float>(c.A * std::sin(w * tau0)),
-             static_cast<float>(c.A * std::sin(w * tau1)),
-             static_cast<float>(c.A * std::sin(w * tau2)));
+        const Points p = modelPoints(c.A, c.J);
         float P[3] = {0.0f, 1.1f, 260.0f};
         float rms = 0.0f;
-        simplex(P, &rms);
+        simplex(P, &rms, p.data());
         EXPECT_NEAR(P[1], c.A, 1e-3f * c.A) << "J=" << c.J;
         EXPECT_NEAR(P[2], c.J, 0.5f) << "A=" << c.A;
         EXPECT_LT(rms, 1e-4f);

@@ -6,7 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "kova.h"
+#include "fixtures.h"
+#include "run_control.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ float f(const char *text)
     return std::strtof(text, nullptr);
 }
 
-struct Settings {
+struct Expected {
     std::string tab;
     float t0, t1, t2;
     float noise;
@@ -26,7 +27,7 @@ struct Settings {
 struct InputCase {
     const char *name;
     const char *line;
-    Settings expected;
+    Expected expected;
 };
 
 std::ostream &operator<<(std::ostream &os, const InputCase &c)
@@ -84,38 +85,27 @@ const InputCase inputCases[] = {
     {"DashesInsideAWordDoNot", "kova a--noise 3 ", {"", d0, d1, d2, 0.0f, 0.0f, 0}},
 };
 
-class Input : public testing::TestWithParam<InputCase> {
-protected:
-    void SetUp() override
-    {
-        nmrDrawTab.clear();
-        tau0 = d0;
-        tau1 = d1;
-        tau2 = d2;
-        NOISE = 0.0f;
-        SN = 0.0f;
-        SIM_ERR = 0;
-    }
-};
+class Input : public testing::TestWithParam<InputCase> {};
 
 // Floats compared bit for bit: the parser must round each number once.
 void expectSameFloat(float got, float want, const char *what)
 {
-    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
-        << what << ": got " << got << ", want " << want;
+    EXPECT_TRUE(sameBits(got, want)) << what << ": got " << got << ", want " << want;
 }
 
 TEST_P(Input, LeavesSettings)
 {
     const InputCase &c = GetParam();
-    EXPECT_EQ(input(c.line), 0);
-    EXPECT_EQ(nmrDrawTab, c.expected.tab);
-    expectSameFloat(tau0, c.expected.t0, "tau0");
-    expectSameFloat(tau1, c.expected.t1, "tau1");
-    expectSameFloat(tau2, c.expected.t2, "tau2");
-    expectSameFloat(NOISE, c.expected.noise, "NOISE");
-    expectSameFloat(SN, c.expected.sn, "SN");
-    EXPECT_EQ(SIM_ERR, c.expected.simErr);
+    Settings s;
+    EXPECT_EQ(readOptions(c.line, &s), InputStop::None);
+    EXPECT_EQ(s.nmrDrawTab, c.expected.tab);
+    ASSERT_EQ(s.tau.size(), 3u);
+    expectSameFloat(s.tau[0], c.expected.t0, "tau0");
+    expectSameFloat(s.tau[1], c.expected.t1, "tau1");
+    expectSameFloat(s.tau[2], c.expected.t2, "tau2");
+    expectSameFloat(s.NOISE, c.expected.noise, "NOISE");
+    expectSameFloat(s.SN, c.expected.sn, "SN");
+    EXPECT_EQ(s.SIM_ERR, c.expected.simErr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Input, testing::ValuesIn(inputCases),
@@ -127,25 +117,39 @@ TEST(InputNumbers, RoundStraightToSinglePrecision)
     // the next float. Read into a double it becomes the midpoint itself,
     // which then rounds to the even 1.0f; read straight to float it rounds
     // up, as it must.
-    NOISE = 0.0f;
-    input("kova -noise 1.000000059604644775390625001 ");
-    EXPECT_EQ(NOISE, std::nextafter(1.0f, 2.0f));
+    Settings s;
+    readOptions("kova -noise 1.000000059604644775390625001 ", &s);
+    EXPECT_EQ(s.NOISE, std::nextafter(1.0f, 2.0f));
+}
+
+TEST(InputStops, RatioMissingOrHelpAsked)
+{
+    const struct {
+        const char *line;
+        InputStop stop;
+    } cases[] = {{"kova -err ", InputStop::NoRatio},
+                 {"kova -err 0 ", InputStop::NoRatio},
+                 {"kova -err nan ", InputStop::NoRatio},
+                 {"kova -err -help ", InputStop::NoRatio},
+                 {"kova -err 20 -help ", InputStop::Help},
+                 {"kova -helpme ", InputStop::Help},
+                 {"kova -tab gb1-helper.tab ", InputStop::None}};
+    for (const auto &c : cases) {
+        Settings s;
+        EXPECT_EQ(readOptions(c.line, &s), c.stop) << c.line;
+    }
 }
 
 TEST(JoinCommandLine, EveryWordFollowedByOneBlank)
 {
-    char w0[] = "kova", w1[] = "-noise", w2[] = "35";
-    char *argv[] = {w0, w1, w2, nullptr};
-    EXPECT_EQ(joinCommandLine(3, argv), "kova -noise 35 ");
-    EXPECT_EQ(joinCommandLine(0, argv), "");
+    EXPECT_EQ(joinCommandLine({"kova", "-noise", "35"}), "kova -noise 35 ");
+    EXPECT_EQ(joinCommandLine({}), "");
 }
 
 TEST(JoinCommandLine, LongLinesAreKeptWhole)
 {
-    std::string longWord(5000, 'w');
-    char w0[] = "kova";
-    char *argv[] = {w0, longWord.data(), nullptr};
-    EXPECT_EQ(joinCommandLine(2, argv), "kova " + longWord + " ");
+    const std::string longWord(5000, 'w');
+    EXPECT_EQ(joinCommandLine({"kova", longWord}), "kova " + longWord + " ");
 }
 
 }  // namespace

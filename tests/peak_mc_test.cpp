@@ -7,31 +7,15 @@
 #include <cstring>
 #include <vector>
 
-#include "kova.h"
+#include "fixtures.h"
 #include "peak_mc.h"
 #include "propagation.h"
 
 namespace {
 
-std::time_t fixedClock(std::time_t *t)
-{
-    const std::time_t now = 1765400000;
-    if (t != nullptr)
-        *t = now;
-    return now;
-}
-
-void useDefaultDelays()
-{
-    tau0 = 0.00193f;
-    tau1 = 0.00373f;
-    tau2 = 0.00722f;
-}
-
 FitRecord peakAt(float A, float J, float snr)
 {
     FitRecord r;
-    r.fitted = 1;
     r.A = A;
     r.J = J;
     r.snr = snr;
@@ -44,10 +28,8 @@ constexpr double tolerance = 0.08;
 
 TEST(PeakPrecision, ReferencePeakAgreesWithTheErrorSimulation)
 {
-    useDefaultDelays();
-    SN = 100.0f;
-    const SimulationErrors reference = simulateErrors(fixedClock);
-    const Precision p = peakPrecision(peakAt(1.0f, 300.0f, 100.0f), fixedClock);
+    const SimulationErrors reference = simulateErrors(100.0f, defaultDelays, fixedClock);
+    const Precision p = peakPrecision(peakAt(1.0f, 300.0f, 100.0f), defaultDelays, fixedClock);
     EXPECT_NEAR(p.errA / reference.errA, 1.0, tolerance);
     EXPECT_NEAR(p.errJ / reference.errJ, 1.0, tolerance);
     const Propagated want = propagatedErrors(1.0, 300.0, 100.0);
@@ -60,13 +42,12 @@ TEST(PeakPrecision, ReferencePeakAgreesWithTheErrorSimulation)
 // at any scale of A (the noise scales with the peak).
 TEST(PeakPrecision, FollowsPropagationAwayFromTheReference)
 {
-    useDefaultDelays();
     struct Case {
         float A, J, snr;
     } cases[] = {{1.0f, 200.0f, 100.0f}, {2.5e6f, 420.0f, 100.0f}, {-3.0e4f, 250.0f, 200.0f}};
     const Propagated atReference = propagatedErrors(1.0, 300.0, 100.0);
     for (const Case &c : cases) {
-        const Precision p = peakPrecision(peakAt(c.A, c.J, c.snr), fixedClock);
+        const Precision p = peakPrecision(peakAt(c.A, c.J, c.snr), defaultDelays, fixedClock);
         const Propagated want = propagatedErrors(c.A, c.J, c.snr);
         EXPECT_NEAR(p.errA / want.errA, 1.0, tolerance) << c.J;
         EXPECT_NEAR(p.errJ / want.errJ, 1.0, tolerance) << c.J;
@@ -79,9 +60,8 @@ TEST(PeakPrecision, FollowsPropagationAwayFromTheReference)
 
 TEST(PeakPrecision, NoNoiseLevelGivesNotANumber)
 {
-    useDefaultDelays();
     for (const float snr : {0.0f, INFINITY, -INFINITY, NAN}) {
-        const Precision p = peakPrecision(peakAt(1.0f, 300.0f, snr), fixedClock);
+        const Precision p = peakPrecision(peakAt(1.0f, 300.0f, snr), defaultDelays, fixedClock);
         EXPECT_TRUE(std::isnan(p.errA) && std::isnan(p.errJ)) << snr;
     }
 }
@@ -112,7 +92,6 @@ TEST(PeakPrecision, PerThreadGeneratorDrawsRandomsSequence)
 
 TEST(PeakPrecision, ThreadsGiveTheResultsOfOneThread)
 {
-    useDefaultDelays();
     std::vector<FitRecord> records;
     for (int i = 0; i < 9; ++i)
         records.push_back(peakAt((i % 2 ? -1.0f : 1.0f) * std::pow(10.0f, i - 2.0f),
@@ -120,16 +99,20 @@ TEST(PeakPrecision, ThreadsGiveTheResultsOfOneThread)
     std::vector<Reported> peaks;
     for (size_t i = 0; i < records.size(); ++i)
         peaks.push_back({static_cast<int>(i + 1), &records[i]});
-    const std::vector<Precision> one = peaksPrecision(peaks, fixedClock, 1);
-    size_t lastDone = 0;
-    const std::vector<Precision> four =
-        peaksPrecision(peaks, fixedClock, 4, [&](size_t done) { lastDone = done; });
+    const std::vector<Precision> one = peaksPrecision(peaks, defaultDelays, fixedClock, 1);
+    std::vector<size_t> progress;
+    const std::vector<Precision> four = peaksPrecision(
+        peaks, defaultDelays, fixedClock, 4, [&](size_t done) { progress.push_back(done); });
     ASSERT_EQ(four.size(), one.size());
     for (size_t i = 0; i < one.size(); ++i) {
         EXPECT_EQ(std::memcmp(&one[i], &four[i], sizeof one[i]), 0) << "peak " << i;
-        EXPECT_EQ(one[i].errJ, peakPrecision(records[i], fixedClock).errJ);
+        EXPECT_EQ(one[i].errJ, peakPrecision(records[i], defaultDelays, fixedClock).errJ);
     }
-    EXPECT_EQ(lastDone, peaks.size());
+    // Progress only grows, and the final count is told once, last.
+    ASSERT_FALSE(progress.empty());
+    for (size_t i = 1; i < progress.size(); ++i)
+        EXPECT_LT(progress[i - 1], progress[i]);
+    EXPECT_EQ(progress.back(), peaks.size());
 }
 
 }  // namespace

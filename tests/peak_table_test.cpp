@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "assignment_fits.h"
-#include "kova.h"
+#include "fixtures.h"
 #include "line_reader.h"
 #include "peak_table.h"
 #include "run_kova.h"
-#include "sound_fit.h"
+#include "table_fit.h"
 
 namespace {
 
@@ -51,11 +51,10 @@ struct Line {
 Line peak(int index, int assignment, double A = 1.0, double J = 300.0,
           const std::string &height = "+1.200000e+05")
 {
-    const double tau[3] = {0.00193, 0.00373, 0.00722};
     std::string i[3];
     for (int k = 0; k < 3; ++k) {
         char s[32];
-        std::snprintf(s, sizeof s, "%+e", A * std::sin(PI * J * tau[k]));
+        std::snprintf(s, sizeof s, "%+e", A * std::sin(PI * J * defaultDelays[k]));
         i[k] = s;
     }
     return Line(index, std::to_string(assignment), height, i[0], i[1], i[2]);
@@ -65,13 +64,10 @@ Line peak(int index, int assignment, double A = 1.0, double J = 300.0,
 // of the same numbers in this process.
 std::string reportFor(const Line &line, float noise)
 {
-    tau0 = 0.00193f;
-    tau1 = 0.00373f;
-    tau2 = 0.00722f;
-    float data[3];
-    for (int k = 0; k < 3; ++k)
-        data[k] = std::strtof(line.f[33 + k].c_str(), nullptr);
-    const PeakFit fit = soundFit(data);
+    Points p;
+    for (size_t k = 33; k < 33 + p.tau.size(); ++k)
+        p.a.push_back(std::strtof(line.f[k].c_str(), nullptr));
+    const PeakFit fit = tableFit(p.data());
     const float snr = std::strtof(line.f[25].c_str(), nullptr) / noise;
     char s[200];
     std::snprintf(s, sizeof s, "Assignment: %4d  RMS: %8.3f  S/N: %7.2f A: % 9.3f J: % 9.3f\n",
@@ -120,7 +116,8 @@ TEST(PeakTable, GapsAndZero)
     EXPECT_EQ(runTable(header + p9.text() + p0.text() + p2.text()).out,
               reportFor(p2, 35) + reportFor(p9, 35));
 
-    const RunResult onlyZero = runTable(header + p0.text());
+    // Record 0 is never reported, so a repeat of it is not worth a warning.
+    const RunResult onlyZero = runTable(header + p0.text() + p0.text());
     EXPECT_EQ(onlyZero.out, "");
     EXPECT_EQ(onlyZero.status, 0);
 }
@@ -308,12 +305,14 @@ TEST(PeakTable, NumbersAbove499AreReportedInOrder)
     const RunResult r =
         runTable(header + big.text() + mid.text() + small.text() + top.text() + one.text());
     // From (1.1, 260) the peak of A = 0.7 falls into the minimum at negative
-    // A and J = 789 Hz; the normalised fit finds it.
+    // A and J = 789 Hz; the normalised fit finds the true one.
     EXPECT_EQ(r.out, "Note: 1 of 5 fits were repeated in normalised units (the fit from A = "
                      "1.1, J = 260 stopped short of the minimum)\n" +
                          reportFor(one, 35) + reportFor(small, 35) + reportFor(mid, 35) +
                          reportFor(big, 35) + reportFor(top, 35));
-    EXPECT_NE(r.out.find("A:     0.700 J:   300.000"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Assignment:  499  RMS:    0.000  S/N: 3428.57 A:     0.700 J:   299.999"),
+              std::string::npos)
+        << r.out;
 }
 
 TEST(PeakTable, WithoutNoiseTheRatioIsInfiniteOrNotANumber)
@@ -375,9 +374,10 @@ TEST(PeakTable, RawUnitPeaksOfBothSignsGiveTheTrueAAndJ)
                               &rms, &snr, &A, &J),
                   5)
             << out;
-        // Intensities written with 7 digits: A and J to about 1e-6 of
-        // themselves, far inside the printed digits of J.
-        EXPECT_NEAR(A / k.A, 1.0, 1e-5) << out;
+        // The normalised fit stops when its RMS values agree to 1e-5 of
+        // intensities scaled to 1..2, so A comes back to a few 1e-5 of
+        // itself and J to a few mHz, inside the printed digits of J.
+        EXPECT_NEAR(A / k.A, 1.0, 1e-4) << out;
         EXPECT_NEAR(J, k.J, 0.01) << out;
         at = out.find('\n', at) + 1;
     }

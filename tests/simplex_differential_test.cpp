@@ -1,5 +1,5 @@
 // The program's simplex, which evaluates F once per new point, against the
-// literal rendering that evaluates F wherever the algorithm reads a vertex's
+// reference rendering that evaluates F wherever the algorithm reads a vertex's
 // value. Over many cases drawn widely the two must agree bit for bit.
 #include <gtest/gtest.h>
 
@@ -10,8 +10,9 @@
 #include <limits>
 #include <random>
 
-#include "kova.h"
-#include "literal_simplex.h"
+#include "fit.h"
+#include "fixtures.h"
+#include "reference_simplex.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ struct Case {
 
 // Values far from the usual scale (delays of any size, data of 1e4 and
 // more, starts at huge J) often run to the cap of 500000 iterations, which
-// takes the literal rendering half a second; their rates are set so that a
+// takes the reference rendering half a second; their rates are set so that a
 // shard holds a handful of such cases.
 Case drawCase(Draw &d)
 {
@@ -79,9 +80,8 @@ Case drawCase(Draw &d)
     const double J = d.uniform(200.0f, 400.0f);
     const double A = d.uniform(-3.0f, 3.0f);
     const bool realistic = d.pick(3) == 0;
-    const float delays[3] = {0.00193f, 0.00373f, 0.00722f};
     for (int k = 0; k < 3; ++k) {
-        c.taus[k] = d.pick(2) ? delays[k] : d.wide(0.0f, 0.02f, 400);
+        c.taus[k] = d.pick(2) ? defaultDelays[k] : d.wide(0.0f, 0.02f, 400);
         c.data[k] =
             realistic
                 ? static_cast<float>(A * std::sin(PI * J * c.taus[k]) + d.uniform(-0.3f, 0.3f))
@@ -95,14 +95,9 @@ Case drawCase(Draw &d)
     return c;
 }
 
-void load(const Case &c)
+FitData dataOf(const Case &c)
 {
-    tau0 = c.taus[0];
-    tau1 = c.taus[1];
-    tau2 = c.taus[2];
-    a0 = c.data[0];
-    a1 = c.data[1];
-    a2 = c.data[2];
+    return FitData{c.taus, c.data, 3};
 }
 
 bool sameBits(const float *x, const float *y, int n)
@@ -126,27 +121,25 @@ struct Outcome {
     long evaluations = 0;
 };
 
-// Either rendering from the case's start; both fill their counters alike.
-template <typename Stats> Outcome run(const Case &c, int (*fit)(float *, float *, Stats *))
+Outcome runProgram(const Case &c)
 {
-    load(c);
     Outcome r;
     std::memcpy(r.P, c.start, sizeof r.P);
-    Stats stats;
-    fit(r.P, &r.rms, &stats);
-    r.iterations = stats.iterations;
+    SimplexStats stats;
+    r.iterations = simplex(r.P, &r.rms, dataOf(c), &stats);
     r.evaluations = stats.evaluations;
     return r;
 }
 
-Outcome runProgram(const Case &c)
+Outcome runReference(const Case &c)
 {
-    return run<SimplexStats>(c, simplex);
-}
-
-Outcome runLiteral(const Case &c)
-{
-    return run<LiteralStats>(c, literalSimplex);
+    Outcome r;
+    std::memcpy(r.P, c.start, sizeof r.P);
+    ReferenceStats stats;
+    referenceSimplex(r.P, &r.rms, dataOf(c), &stats);
+    r.iterations = stats.iterations;
+    r.evaluations = stats.evaluations;
+    return r;
 }
 
 testing::AssertionResult sameRun(const Case &c, const Outcome &got, const Outcome &want)
@@ -155,7 +148,7 @@ testing::AssertionResult sameRun(const Case &c, const Outcome &got, const Outcom
         got.iterations != want.iterations)
         return testing::AssertionFailure()
                << describe(c) << "\n  program " << got.P[1] << ' ' << got.P[2] << " rms " << got.rms
-               << " after " << got.iterations << "\n  literal " << want.P[1] << ' ' << want.P[2]
+               << " after " << got.iterations << "\n  reference " << want.P[1] << ' ' << want.P[2]
                << " rms " << want.rms << " after " << want.iterations;
     return testing::AssertionSuccess();
 }
@@ -163,22 +156,22 @@ testing::AssertionResult sameRun(const Case &c, const Outcome &got, const Outcom
 // Each shard draws its own cases, so ctest can run the shards side by side.
 class SimplexDifferential : public testing::TestWithParam<unsigned> {};
 
-TEST_P(SimplexDifferential, MatchesLiteralRenderingBitForBit)
+TEST_P(SimplexDifferential, MatchesReferenceRenderingBitForBit)
 {
     constexpr int casesPerShard = 2500;
     Draw d(GetParam());
     long cachedEvals = 0;
-    long literalEvals = 0;
+    long referenceEvals = 0;
     for (int i = 0; i < casesPerShard; ++i) {
         const Case c = drawCase(d);
-        const Outcome cached = runProgram(c), literal = runLiteral(c);
-        ASSERT_TRUE(sameRun(c, cached, literal));
-        ASSERT_LE(cached.evaluations, literal.evaluations) << describe(c);
+        const Outcome cached = runProgram(c), reference = runReference(c);
+        ASSERT_TRUE(sameRun(c, cached, reference));
+        ASSERT_LE(cached.evaluations, reference.evaluations) << describe(c);
         cachedEvals += cached.evaluations;
-        literalEvals += literal.evaluations;
+        referenceEvals += reference.evaluations;
     }
-    EXPECT_LT(cachedEvals * 2.5, static_cast<double>(literalEvals))
-        << "cached " << cachedEvals << " evaluations against " << literalEvals;
+    EXPECT_LT(cachedEvals * 2.5, static_cast<double>(referenceEvals))
+        << "cached " << cachedEvals << " evaluations against " << referenceEvals;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, SimplexDifferential, testing::Values(1u, 2u, 3u, 4u));
@@ -192,11 +185,10 @@ Case drawRawPeak(Draw &d)
     Case c;
     const double A = std::pow(10.0, d.uniform(4.0f, 7.0f)) * (d.pick(4) == 0 ? -1.0 : 1.0);
     const double J = d.uniform(150.0f, 450.0f);
-    const float delays[3] = {0.00193f, 0.00373f, 0.00722f};
     for (int k = 0; k < 3; ++k) {
-        c.taus[k] = delays[k];
-        c.data[k] =
-            static_cast<float>(A * (std::sin(PI * J * delays[k]) + d.uniform(-1e-3f, 1e-3f)));
+        c.taus[k] = defaultDelays[k];
+        c.data[k] = static_cast<float>(
+            A * (std::sin(PI * J * defaultDelays[k]) + d.uniform(-1e-3f, 1e-3f)));
     }
     c.start[0] = 0.0f;
     c.start[1] = 1.1f;
@@ -205,7 +197,7 @@ Case drawRawPeak(Draw &d)
 }
 
 // Runs that reach the cap, where the program skips whole cycles: the
-// literal rendering makes every one of the 500000 iterations (some 170 ms a
+// reference rendering makes every one of the 500000 iterations (some 170 ms a
 // case), and both must still agree to the bit. The full set of 200 cases
 // (25 a shard) takes 35 s of CPU, so it runs where KOVA_FULL_DIFFERENTIAL is
 // set, as CI sets it; a plain run checks 3 a shard.
@@ -229,9 +221,9 @@ TEST_P(SimplexCapDifferential, SkippingCyclesChangesNothing)
         if (cached.iterations < 500000)
             continue;
         ++found;
-        const Outcome literal = runLiteral(c);
-        ASSERT_TRUE(sameRun(c, cached, literal));
-        EXPECT_LT(cached.evaluations * 100, literal.evaluations)
+        const Outcome reference = runReference(c);
+        ASSERT_TRUE(sameRun(c, cached, reference));
+        EXPECT_LT(cached.evaluations * 100, reference.evaluations)
             << describe(c) << ": the cycle was not skipped";
     }
 }

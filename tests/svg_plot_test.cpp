@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run_kova.h"
+#include "settings.h"
 #include "svg_plot.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST(SvgFile, UnwritablePlotIsSaidAfterTheReport)
 
 TEST(SvgFits, EmptyReportStillGivesAPicture)
 {
-    const std::string svg = fitsSvg({}, {});
+    const std::string svg = fitsSvg({}, {}, defaultDelays);
     EXPECT_NE(svg.find("No assignment was fitted."), std::string::npos);
     EXPECT_EQ(svg.rfind("</svg>\n"), svg.size() - 7);
 }

@@ -1,26 +1,16 @@
-#include "literal_simplex.h"
+#include "reference_simplex.h"
 
 #include <cmath>
 
-#include "kova.h"
-
-namespace {
-
-long evaluations;
-
-// F at vertex or point p (coordinates 1 and 2), through a scratch point.
-float Fat(const float *p)
+int referenceSimplex(float *P, float *rms, const FitData &data, ReferenceStats *stats)
 {
-    ++evaluations;
-    float scratch[3] = {0.0f, p[1], p[2]};
-    return F(scratch);
-}
-
-}  // namespace
-
-int literalSimplex(float *P, float *rms, LiteralStats *stats)
-{
-    evaluations = 0;
+    long evaluations = 0;
+    // F at vertex or point p (coordinates 1 and 2), through a scratch point.
+    auto Fat = [&](const float *p) {
+        ++evaluations;
+        float scratch[3] = {0.0f, p[1], p[2]};
+        return F(scratch, data);
+    };
     const float alpha = 1.0f, beta = 0.5f, gamma = 2.0f;
     float V[4][3];
     float C[3], R[3], E[3], K[3];
@@ -120,7 +110,7 @@ CONVERGE:
 
     P[1] = C[1];
     P[2] = C[2];
-    *rms = F(P);
+    *rms = F(P, data);
     ++evaluations;
     if (stats != nullptr) {
         stats->iterations = n;

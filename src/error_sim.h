@@ -1,0 +1,44 @@
+// The error simulation (the -err mode): how precisely the fit determines A
+// and J at a given signal-to-noise ratio, by fitting noisy copies of a
+// reference peak (A = 1, J = 300 Hz) at the run's delays.
+#ifndef KOVA_ERROR_SIM_H
+#define KOVA_ERROR_SIM_H
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+#include "settings.h"
+
+// Noisy copies per Monte Carlo estimate, in -err and in --mc alike.
+constexpr int simulationTrials = 1000;
+
+// One raised-cosine noise value with standard deviation close to 1 / ratio,
+// from random(), or from random_r(state) when a state is given (glibc's
+// random_r gives random's sequence for the same seed, one state per thread).
+float grand(float ratio, struct random_data *state = nullptr);
+
+// One intensity of a simulated peak: (sin(PI J tau) + noise) A, in double,
+// rounded once. The noise is relative to the peak, as the S/N is.
+float noisyIntensity(double A, double J, float tau, float noise);
+
+// The clock the Monte Carlo runs read: --seed's N if given, else the time.
+using Clock = std::function<std::time_t()>;
+Clock monteCarloClock(const Settings &settings);
+
+struct SimulationErrors {
+    float errA;
+    float errJ;
+};
+// The Monte Carlo run at ratio SN and the delays tau: each trial reseeds
+// random() with the clock plus its number. Keeps every trial's fitted J in
+// *fittedJ if asked.
+SimulationErrors simulateErrors(float SN, const std::vector<float> &tau, const Clock &clock,
+                                std::vector<float> *fittedJ = nullptr);
+
+// The summary line "S/N: ...    ERR_A: ...    ERR_J: ...".
+void printSimulationSummary(std::FILE *out, float SN, const SimulationErrors &e);
+
+#endif

@@ -1,0 +1,42 @@
+// The fitting engine: the sine model's objective F and the two-parameter
+// downhill simplex (Nelder-Mead) that minimises it.
+//
+// kova fits I(tau) = A * sin(PI * J * tau) to N intensities per peak. Every
+// stored quantity is a float; where the arithmetic is done in double the
+// operands are widened by hand, because the printed digits depend on exactly
+// where each rounding to single precision happens.
+#ifndef KOVA_FIT_H
+#define KOVA_FIT_H
+
+// The truncated decimal the fits have always used, not the full value of pi.
+constexpr double PI = 3.14159265;
+
+// The most delays a fit takes; the fewest is 3 (two parameters and one
+// degree of freedom).
+constexpr int minDelays = 3;
+constexpr int maxDelays = 64;
+
+// What a fit fits, passed to F as GSL passes its params: the delays tau[k]
+// (seconds) and the intensities a[k] measured at them, k = 0 ... n - 1.
+// Both arrays belong to the caller and must not change during a fit.
+struct FitData {
+    const float *tau;
+    const float *a;
+    int n;
+};
+
+// RMS deviation of the model at P[1] = A, P[2] = J from the data. P[0] unused.
+float F(const float *P, const FitData &data);
+
+// Counters a caller may ask simplex for; the program itself never does.
+struct SimplexStats {
+    long evaluations = 0;  // calls of F, the final one included
+};
+// The stopping rule: another iteration follows one whose convergence measure
+// is m and whose number is n while m > 1e-5 and the cap is not reached.
+bool simplexGoesOn(float m, long n);
+// Downhill simplex from the start in P[1], P[2]; leaves the fit there and F at
+// the fit in *rms. Returns the number of iterations made.
+long simplex(float *P, float *rms, const FitData &data, SimplexStats *stats = nullptr);
+
+#endif
