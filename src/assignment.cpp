@@ -1,0 +1,137 @@
+// Assignments: reading the ASS field, and the report's order.
+#include "assignment.h"
+
+#include <climits>
+
+#include "peak_table.h"
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// An optionally signed decimal integer that fits in 32 bits, the whole word:
+// the form the classic tables' assignment numbers have always been read in.
+bool parseInt(std::string_view word, int *value)
+{
+    size_t i = 0;
+    bool negative = false;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-'))
+        negative = word[i++] == '-';
+    if (i == word.size())
+        return false;
+    long long v = 0;
+    for (; i < word.size(); ++i) {
+        if (!isDigit(word[i]))
+            return false;
+        v = v * 10 + (word[i] - '0');
+        if (v > static_cast<long long>(INT_MAX) + 1)
+            return false;
+    }
+    if (negative)
+        v = -v;
+    if (v > INT_MAX || v < INT_MIN)
+        return false;
+    *value = static_cast<int>(v);
+    return true;
+}
+
+// Pickers write ?-? (one ? per dimension) for a peak nobody has assigned.
+bool onlyUnknownMarks(std::string_view word)
+{
+    return word.find_first_not_of("?-") == std::string_view::npos;
+}
+
+// Blanks separate the fields, so a label never holds one; control bytes
+// and bytes past ASCII would reach the terminal in the report.
+bool isUsableLabel(std::string_view word)
+{
+    if (word.empty() || word.size() > maxLabelLength)
+        return false;
+    for (const char c : word) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x21 || byte > 0x7e)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+AssKind classifyAssignment(std::string_view word, int field, const std::string *nullString,
+                           Assignment *out, std::string *problem)
+{
+    if (word == "None" || (nullString && word == *nullString) || onlyUnknownMarks(word))
+        return AssKind::Unassigned;
+    int number = 0;
+    if (parseInt(word, &number)) {
+        *out = Assignment{false, number, ""};
+        return AssKind::Number;
+    }
+    if (!isUsableLabel(word)) {
+        *problem = "field " + std::to_string(field) + " \"" + quoteField(word) +
+                   "\" is not a usable assignment label";
+        return AssKind::BadLabel;
+    }
+    *out = Assignment{true, 0, std::string(word)};
+    return AssKind::Label;
+}
+
+std::string displayText(const Assignment &a)
+{
+    return a.isLabel ? a.label : std::to_string(a.number);
+}
+
+bool sameAssignment(const Assignment &a, const Assignment &b)
+{
+    if (a.isLabel != b.isLabel)
+        return false;
+    return a.isLabel ? a.label == b.label : a.number == b.number;
+}
+
+namespace {
+
+// The first run of digits without its leading zeros; found is false for a
+// text without a digit.
+std::string_view residueDigits(std::string_view text, bool *found)
+{
+    const size_t start = text.find_first_of("0123456789");
+    *found = start != std::string_view::npos;
+    if (!*found)
+        return {};
+    size_t end = start;
+    while (end < text.size() && isDigit(text[end]))
+        ++end;
+    const std::string_view run = text.substr(start, end - start);
+    const size_t nonZero = run.find_first_not_of('0');
+    return nonZero == std::string_view::npos ? std::string_view() : run.substr(nonZero);
+}
+
+// Without leading zeros the shorter run is the smaller number, and runs of
+// one length compare as their bytes.
+int compareResidues(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return a.compare(b);
+}
+
+}  // namespace
+
+bool reportsBefore(const Assignment &a, const Assignment &b)
+{
+    const std::string textA = displayText(a);
+    const std::string textB = displayText(b);
+    bool hasA = false;
+    bool hasB = false;
+    const std::string_view residueA = residueDigits(textA, &hasA);
+    const std::string_view residueB = residueDigits(textB, &hasB);
+    if (hasA != hasB)
+        return hasA;
+    const int byResidue = hasA ? compareResidues(residueA, residueB) : 0;
+    if (byResidue != 0)
+        return byResidue < 0;
+    return textA < textB;
+}
