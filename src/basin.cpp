@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kova.h"
+#include "fit.h"
 
 namespace {
 

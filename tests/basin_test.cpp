@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "basin.h"
-#include "kova.h"
+#include "fit.h"
 
 namespace {
 
