@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "basin.h"
 #include "fit.h"
 
 namespace {
@@ -63,6 +64,8 @@ SimulationErrors simulateErrors(float SN, const std::vector<float> &tau, const C
     const int n = static_cast<int>(tau.size());
     std::vector<float> points(tau.size());
     const FitData data{tau.data(), points.data(), n};
+    const Basin basin = basinOf(300.0, tau);
+    int outside = 0;
     float sumA = 0.0f;
     float sumJ = 0.0f;
     for (int k = 1; k <= simulationTrials; ++k) {
@@ -74,6 +77,8 @@ SimulationErrors simulateErrors(float SN, const std::vector<float> &tau, const C
         simplex(P, &rms, data);
         if (fittedJ != nullptr)
             fittedJ->push_back(P[2]);
+        if (!inBasin(P[2], 300.0, basin))
+            ++outside;
         sumA = static_cast<float>(static_cast<double>(sumA) +
                                   std::pow(static_cast<double>(P[1]) - 1.0, 2.0));
         sumJ = static_cast<float>(static_cast<double>(sumJ) +
@@ -84,6 +89,9 @@ SimulationErrors simulateErrors(float SN, const std::vector<float> &tau, const C
         std::sqrt(static_cast<double>(sumA / static_cast<float>(simulationTrials))));
     e.errJ = static_cast<float>(
         std::sqrt(static_cast<double>(sumJ / static_cast<float>(simulationTrials))));
+    e.alias = std::isnan(basin.lo)
+                  ? NAN
+                  : static_cast<float>(static_cast<double>(outside) / simulationTrials);
     return e;
 }
 

@@ -31,6 +31,7 @@ Clock monteCarloClock(const Settings &settings);
 struct SimulationErrors {
     float errA;
     float errJ;
+    float alias;  // the share of trials whose J left the basin of 300 Hz
 };
 // The Monte Carlo run at ratio SN and the delays tau: each trial reseeds
 // random() with the clock plus its number. Keeps every trial's fitted J in

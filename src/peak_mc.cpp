@@ -1,12 +1,15 @@
 #include "peak_mc.h"
 
 #include <atomic>
-#include <cstdint>
 #include <cstdlib>
 #include <system_error>
 #include <thread>
 
+#include "basin.h"
+#include "error_sim.h"
+#include "spread.h"
 #include "table_fit.h"
+#include "trial_seed.h"
 
 namespace {
 
@@ -26,38 +29,61 @@ private:
     random_data data_{};
 };
 
-}  // namespace
+// What the trials of one peak gave: A and J on the peak's branch, and how
+// many left the peak's basin.
+struct Trials {
+    std::vector<double> A, J;
+    int outside = 0;
+};
 
-Precision peakPrecision(const FitRecord &r, const std::vector<float> &tau, const Clock &clock)
+Trials runTrials(const FitRecord &r, std::uint64_t key, const std::vector<float> &tau,
+                 std::uint64_t base, const Basin &basin)
 {
-    Precision p;
-    if (r.snr == 0.0f || !std::isfinite(r.snr))
-        return p;
     const int n = static_cast<int>(tau.size());
     std::vector<float> points(tau.size());
     const FitData data{tau.data(), points.data(), n};
     Generator g;
-    double sumA = 0.0;
-    double sumJ = 0.0;
+    Trials t;
     for (int k = 1; k <= simulationTrials; ++k) {
-        g.seed(static_cast<std::uint32_t>(clock()) + static_cast<std::uint32_t>(k));
+        g.seed(trialSeed(base, key, static_cast<std::uint32_t>(k)));
         for (int i = 0; i < n; ++i)
             points[i] = noisyIntensity(r.A, r.J, tau[i], grand(r.snr, g.get()));
         const PeakFit fit = onBranchOf(tableFit(data), r.J);
-        const double dA = static_cast<double>(fit.A) - static_cast<double>(r.A);
-        const double dJ = static_cast<double>(fit.J) - static_cast<double>(r.J);
-        sumA += dA * dA;
-        sumJ += dJ * dJ;
+        t.A.push_back(fit.A);
+        t.J.push_back(fit.J);
+        if (!inBasin(fit.J, r.J, basin))
+            ++t.outside;
     }
-    p.errA = static_cast<float>(std::sqrt(sumA / simulationTrials));
-    p.errJ = static_cast<float>(std::sqrt(sumJ / simulationTrials));
+    return t;
+}
+
+}  // namespace
+
+bool hasPrecision(float snr)
+{
+    return std::isfinite(snr) && std::fabs(snr) >= 1.0f;
+}
+
+Precision peakPrecision(const FitRecord &r, std::uint64_t key, const std::vector<float> &tau,
+                        std::uint64_t base)
+{
+    Precision p;
+    if (!hasPrecision(r.snr))
+        return p;
+    const Basin basin = basinOf(r.J, tau);
+    Trials t = runTrials(r, key, tau, base, basin);
+    p.errA = centralSpread(std::move(t.A));
+    p.errJ = centralSpread(std::move(t.J));
+    // A J whose basin cannot be told (not finite) has no alias share either.
+    if (!std::isnan(basin.lo))
+        p.alias = static_cast<float>(static_cast<double>(t.outside) / simulationTrials);
     return p;
 }
 
 // Peaks are handed out one at a time; each result goes to its peak's place,
 // so the order of the report does not depend on which thread was faster.
 std::vector<Precision> peaksPrecision(const std::vector<Reported> &peaks,
-                                      const std::vector<float> &tau, const Clock &clock,
+                                      const std::vector<float> &tau, std::uint64_t base,
                                       unsigned threads, const std::function<void(size_t)> &done)
 {
     std::vector<Precision> precision(peaks.size());
@@ -66,7 +92,8 @@ std::vector<Precision> peaksPrecision(const std::vector<Reported> &peaks,
     size_t told = 0;  // the last count the calling thread passed to done
     auto work = [&](bool reports) {
         for (size_t i = next++; i < peaks.size(); i = next++) {
-            precision[i] = peakPrecision(*peaks[i].record, tau, clock);
+            const std::uint64_t key = static_cast<std::uint64_t>(peaks[i].assignment);
+            precision[i] = peakPrecision(*peaks[i].record, key, tau, base);
             const size_t count = ++finished;
             if (reports && done && count > told) {
                 told = count;

@@ -4,30 +4,41 @@
 #define KOVA_PEAK_MC_H
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "assignment_fits.h"
-#include "error_sim.h"
 
 struct Precision {
-    float errA = NAN;  // RMS deviation of the trials' A from the peak's
-    float errJ = NAN;  // the same for J, Hz
+    // Half the spread of the central 68 % of the trials: for normally
+    // distributed trials, their standard deviation.
+    float errA = NAN;
+    float errJ = NAN;  // Hz
+    // The share of trials whose J lies outside the basin of the peak's J:
+    // fits that went to another minimum the data do not exclude.
+    float alias = NAN;
 };
 
-// The trials of the peak in `r` at the delays `tau`, each reseeded with the
-// clock plus its number and fitted as the table mode fits. NaN for a peak
-// whose S/N is zero or not finite: there is no noise level to draw from. The
-// noise comes from a generator of the call's own, so calls may run side by
-// side.
-Precision peakPrecision(const FitRecord &r, const std::vector<float> &tau, const Clock &clock);
+// Whether a peak's S/N gives a noise level to draw trials from: not when
+// the noise would be as large as the signal or larger (|S/N| below 1, zero
+// included), nor when the S/N is not finite.
+bool hasPrecision(float snr);
 
-// peakPrecision of every peak, on up to `threads` threads (fewer if the
-// system cannot start them); the results are those of one thread, in the
-// peaks' order. `done` (if set) is called on the calling thread with the
-// number of peaks finished so far.
+// The trials of the peak in `r` at the delays `tau`, fitted as the table
+// mode fits; trial k draws its noise from a generator seeded with
+// trialSeed(base, key, k), so peaks and trials are independent and the
+// result does not depend on which thread ran it. NaN where hasPrecision
+// is false.
+Precision peakPrecision(const FitRecord &r, std::uint64_t key, const std::vector<float> &tau,
+                        std::uint64_t base);
+
+// peakPrecision of every peak (keyed by its assignment number), on up to
+// `threads` threads (fewer if the system cannot start them); the results
+// are those of one thread, in the peaks' order. `done` (if set) is called
+// on the calling thread with the number of peaks finished so far.
 std::vector<Precision> peaksPrecision(const std::vector<Reported> &peaks,
-                                      const std::vector<float> &tau, const Clock &clock,
+                                      const std::vector<float> &tau, std::uint64_t base,
                                       unsigned threads,
                                       const std::function<void(size_t)> &done = nullptr);
 

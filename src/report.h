@@ -15,6 +15,8 @@ void writeReport(std::FILE *out, const std::vector<Reported> &peaks,
 void writeReportTsv(std::FILE *out, const std::vector<Reported> &peaks,
                     const std::vector<Precision> &precision);
 
-void writeSimulationTsv(std::FILE *out, float snr, float errA, float errJ);
+// The -err mode's row: alias is the share of trials outside the basin of
+// the reference J.
+void writeSimulationTsv(std::FILE *out, float snr, float errA, float errJ, float alias);
 
 #endif

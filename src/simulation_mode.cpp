@@ -12,7 +12,7 @@ void errorSimulationStage(const Settings &settings, std::FILE *messages)
     const SimulationErrors e = simulateErrors(settings.SN, settings.tau, monteCarloClock(settings),
                                               plot ? &fittedJ : nullptr);
     if (settings.tsv)
-        writeSimulationTsv(stdout, settings.SN, e.errA, e.errJ);
+        writeSimulationTsv(stdout, settings.SN, e.errA, e.errJ, e.alias);
     else
         printSimulationSummary(stdout, settings.SN, e);
     std::string error;

@@ -125,10 +125,14 @@ std::string panelTitle(int assignment, const FitRecord &r, const Precision *p, d
     std::string j = "J " + format("%.3f", static_cast<double>(r.J));
     if (p != nullptr)
         j += format(" &#177; %.3f", static_cast<double>(p->errJ));
+    j += " Hz";
+    // Trials in other minima: the J shown is not the only one the data allow.
+    if (p != nullptr && p->alias > 0.0f)
+        j += format("  alias %.1f %%", 100.0 * static_cast<double>(p->alias));
     return format("<text class=\"title\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\" "
                   "font-size=\"11\" font-weight=\"bold\">",
                   cx, y) +
-           "#" + std::to_string(assignment) + "  " + j + " Hz</text>\n" +
+           "#" + std::to_string(assignment) + "  " + j + "</text>\n" +
            format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\" fill=\"#444\">", cx, y + 13) +
            "A " + compact(r.A, 4) + "  RMS " + compact(r.rms, 3) + "</text>\n";
 }

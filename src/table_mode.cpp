@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 #include "assignment_fits.h"
@@ -15,6 +16,26 @@
 #include "svg_plot.h"
 
 namespace {
+
+// The trials' seeds come from --seed's N, or from the clock read once.
+std::uint64_t monteCarloBase(const Settings &settings)
+{
+    if (settings.seedGiven)
+        return settings.seed;
+    return static_cast<std::uint64_t>(std::time(nullptr));
+}
+
+// A peak whose noise is as large as its signal has no precision to tell;
+// say so, so that its nan is not taken for a failure.
+void warnWithoutPrecision(const std::vector<Reported> &peaks, std::FILE *messages)
+{
+    for (const Reported &p : peaks)
+        if (!hasPrecision(p.record->snr))
+            std::fprintf(messages,
+                         "Warning: assignment %d: S/N %.2f is below 1 in size: the noise is "
+                         "larger than the signal, so ERR_A, ERR_J and ALIAS are nan\n",
+                         p.assignment, static_cast<double>(p.record->snr));
+}
 
 std::vector<Precision> precisionOf(const std::vector<Reported> &peaks, const Settings &settings)
 {
@@ -26,7 +47,7 @@ std::vector<Precision> precisionOf(const std::vector<Reported> &peaks, const Set
             std::fprintf(stderr, "\r%*s\r", 40, "");
     };
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    return peaksPrecision(peaks, settings.tau, monteCarloClock(settings), threads,
+    return peaksPrecision(peaks, settings.tau, monteCarloBase(settings), threads,
                           showProgress ? std::function<void(size_t)>(progress) : nullptr);
 }
 
@@ -55,6 +76,8 @@ void peakTableStage(const Settings &settings, std::FILE *messages)
                      run.refits, run.fits);
 
     const std::vector<Reported> peaks = reportedPeaks(run);
+    if (settings.mc)
+        warnWithoutPrecision(peaks, messages);
     const std::vector<Precision> precision =
         settings.mc ? precisionOf(peaks, settings) : std::vector<Precision>();
     if (settings.tsv)

@@ -24,8 +24,11 @@ with tempfile.TemporaryDirectory() as work:
     assert len(panels) == len(lines), (len(panels), len(lines))
     for panel, words in zip(panels, lines):
         title = next(t for t in panel.iter(SVG + "text") if t.get("class") == "title").text
-        # Assignment: N RMS: r S/N: s A: a J: j ERR_A: ea ERR_J: ej
+        # Assignment: N RMS: r S/N: s A: a J: j ERR_A: ea ERR_J: ej ALIAS: x%
         want = "#%s  J %s \u00b1 %s Hz" % (words[1], words[9], words[13])
+        alias = float(words[15].rstrip("%"))
+        if alias > 0:
+            want += "  alias %.1f %%" % alias
         assert title == want, (title, want)
         assert len(panel.findall(SVG + "circle")) == 3
         assert len(panel.findall(SVG + "polyline")) == 1

@@ -147,7 +147,7 @@ TEST(ExtensionsEndToEnd, SeedMakesTheErrorSimulationReproducible)
     EXPECT_EQ(a.out.substr(0, 12), "S/N:   20.00");
 
     const RunResult tsv = runKova({"kova", "-err", "20", "--seed", "12345", "--tsv"});
-    EXPECT_EQ(tsv.out.substr(0, tsv.out.find('\n') + 1), "snr\terr_A\terr_J\n");
+    EXPECT_EQ(tsv.out.substr(0, tsv.out.find('\n') + 1), "snr\terr_A\terr_J\talias\n");
     EXPECT_EQ(tsv.out.substr(tsv.out.find('\n') + 1, 3), "20\t");
 }
 
@@ -170,7 +170,7 @@ TEST(ExtensionsEndToEnd, PerPeakPrecisionIsReproducibleWithASeed)
         if (want.rfind("Assignment:", 0) == 0) {
             EXPECT_EQ(got.substr(0, want.size()), want);
             EXPECT_EQ(got.substr(want.size(), 9), "  ERR_A: ") << got;
-            EXPECT_EQ(got.size(), want.size() + 34) << got;
+            EXPECT_EQ(got.size(), want.size() + 49) << got;
             ++lines;
         } else {
             EXPECT_EQ(got, want);
@@ -202,7 +202,7 @@ TEST(ExtensionsEndToEnd, TsvReportHasAHeaderAndARowPerAssignment)
     const RunResult mc =
         runKova({"kova", "-tab", example, "-noise", "45000", "--tsv", "--mc", "--seed", "1"});
     EXPECT_EQ(mc.out.substr(0, mc.out.find('\n') + 1),
-              "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\terr_A\terr_J\n");
+              "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\terr_A\terr_J\talias\n");
 }
 
 }  // namespace

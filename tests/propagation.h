@@ -1,31 +1,75 @@
-// Linear error propagation for the three-point model, the yardstick of the
-// Monte Carlo tests.
+// Linear error propagation for the sine model at the default delays, the
+// yardstick of the Monte Carlo tests.
 #ifndef KOVA_TESTS_PROPAGATION_H
 #define KOVA_TESTS_PROPAGATION_H
 
 #include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "error_sim.h"
+#include "settings.h"
+#include "spread.h"
 
 struct Propagated {
     double errA, errJ;
 };
 
-// The standard deviations sigma sqrt(diag((J^T J)^-1)) of A and J for a peak
-// (A, J) at the default delays, with sigma the error simulation's noise at
-// the given S/N relative to A: sqrt(1/3 - 2/pi^2) / (0.36 S/N) times A.
-inline Propagated propagatedErrors(double A, double J, double snr)
+// The rows of (Jac^T Jac)^-1 Jac^T for a peak (A, J): how each parameter
+// moves, to first order, with the noise at each delay.
+struct Sensitivity {
+    std::vector<double> dA, dJ;
+};
+
+inline Sensitivity sensitivityOf(double A, double J)
 {
-    const double taus[3] = {0.00193, 0.00373, 0.00722};
     double aa = 0, aj = 0, jj = 0;
-    for (double t : taus) {
-        const double dA = std::sin(M_PI * J * t);
-        const double dJ = A * M_PI * t * std::cos(M_PI * J * t);
-        aa += dA * dA;
-        aj += dA * dJ;
-        jj += dJ * dJ;
+    std::vector<double> cA, cJ;
+    for (const float t : defaultDelays) {
+        cA.push_back(std::sin(M_PI * J * t));
+        cJ.push_back(A * M_PI * t * std::cos(M_PI * J * t));
+        aa += cA.back() * cA.back(), aj += cA.back() * cJ.back(), jj += cJ.back() * cJ.back();
     }
     const double det = aa * jj - aj * aj;
+    Sensitivity s;
+    for (size_t k = 0; k < cA.size(); ++k) {
+        s.dA.push_back((jj * cA[k] - aj * cJ[k]) / det);
+        s.dJ.push_back((aa * cJ[k] - aj * cA[k]) / det);
+    }
+    return s;
+}
+
+// The standard deviations of A and J, sigma sqrt(diag((J^T J)^-1)), with
+// sigma the error simulation's noise at the given S/N relative to A:
+// sqrt(1/3 - 2/pi^2) / (0.36 S/N) times A.
+inline Propagated propagatedErrors(double A, double J, double snr)
+{
+    const Sensitivity s = sensitivityOf(A, J);
     const double sigma = std::fabs(A) * std::sqrt(1.0 / 3.0 - 2.0 / (M_PI * M_PI)) / (0.36 * snr);
-    return {sigma * std::sqrt(jj / det), sigma * std::sqrt(aa / det)};
+    double vA = 0, vJ = 0;
+    for (size_t k = 0; k < s.dA.size(); ++k)
+        vA += s.dA[k] * s.dA[k], vJ += s.dJ[k] * s.dJ[k];
+    return {sigma * std::sqrt(vA), sigma * std::sqrt(vJ)};
+}
+
+// The same propagation for the half-width of the central 68 %, which is
+// what --mc reports: the noise is raised-cosine, not normal, and its
+// central 68 % is some 6 per cent wider than its standard deviation, so
+// the linearised A and J are drawn here from the noise itself.
+inline Propagated propagatedSpread(double A, double J, double snr)
+{
+    const Sensitivity s = sensitivityOf(A, J);
+    srandom(1);
+    std::vector<double> a, j;
+    for (int i = 0; i < 100000; ++i) {
+        double da = 0, dj = 0;
+        for (size_t k = 0; k < s.dA.size(); ++k) {
+            const double noise = A * static_cast<double>(grand(static_cast<float>(snr)));
+            da += s.dA[k] * noise, dj += s.dJ[k] * noise;
+        }
+        a.push_back(da), j.push_back(dj);
+    }
+    return {centralSpread(a), centralSpread(j)};
 }
 
 #endif
