@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -28,10 +29,8 @@ TempDir::TempDir()
 
 TempDir::~TempDir()
 {
-    const std::string command = "rm -rf '" + path_ + "'";
-    if (std::system(command.c_str()) != 0) {
-        // Leftover fixtures in /tmp are harmless.
-    }
+    std::error_code ignored;  // leftover fixtures in /tmp are harmless
+    std::filesystem::remove_all(path_, ignored);
 }
 
 std::string TempDir::write(const std::string &name, const std::string &content) const
