@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "shown_text.h"
+
 namespace {
 
 // The column types of fields 1..36: 'd' an integer, 'f' a number (the
@@ -99,11 +101,6 @@ std::string notOfForm(int field, std::string_view text, const char *expected)
     return "field " + std::to_string(field) + " \"" + quoteField(text) + "\" is not " + expected;
 }
 
-bool isPrintable(unsigned char c)
-{
-    return c >= 0x20 && c < 0x7f;
-}
-
 }  // namespace
 
 PeakLine classifyLine(const std::string &line, Peak *peak)
@@ -160,18 +157,7 @@ PeakLine classifyLine(const std::string &line, Peak *peak)
 
 std::string quoteField(std::string_view text)
 {
-    std::string quoted;
-    for (const char c : text.substr(0, 40)) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (isPrintable(byte)) {
-            quoted += c;
-        } else {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-            quoted += hex;
-        }
-    }
-    return quoted;
+    return escapeUnprintable(text.substr(0, 40));
 }
 
 namespace {
