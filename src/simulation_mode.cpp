@@ -3,6 +3,7 @@
 
 #include "extension_options.h"
 #include "kova.h"
+#include "output_file.h"
 #include "report.h"
 #include "svg_plot.h"
 
@@ -18,6 +19,8 @@ void errorSimulationStage()
     else
         printSimulationSummary(e);
     std::string error;
-    if (plot && !writeSvgFile(extensions.plotFile, histogramSvg(fittedJ, SN), &error))
+    // The simulation reads no table: nothing the picture could overwrite.
+    const auto picture = [&](std::FILE *out) { writeHistogramSvg(out, fittedJ, SN); };
+    if (plot && !writeOutputFile(extensions.plotFile, "", picture, &error))
         stop("kova: " + error);
 }

@@ -12,6 +12,7 @@
 #include "assignment_fits.h"
 #include "extension_options.h"
 #include "kova.h"
+#include "output_file.h"
 #include "peak_mc.h"
 #include "report.h"
 #include "svg_plot.h"
@@ -63,8 +64,9 @@ void peakTableStage()
     else
         writeReport(stdout, peaks, precision);
     std::string error;
+    const auto picture = [&](std::FILE *out) { writeFitsSvg(out, peaks, precision); };
     if (!extensions.plotFile.empty() &&
-        !writeSvgFile(extensions.plotFile, fitsSvg(peaks, precision), &error))
+        !writeOutputFile(extensions.plotFile, nmrDrawTab, picture, &error))
         stop("kova: " + error);
     // The table stays open until the program ends.
 }

@@ -1,10 +1,12 @@
-// Writing the picture: complete or not at all, and a failure said after the
-// report with status 1.
+// The picture as kova writes it: after the report, and a failure said after
+// the report with status 1.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,37 +15,20 @@
 
 namespace {
 
-std::vector<std::string> entries(const std::string &dir)
+// What a writer puts on a stream, as a string.
+std::string written(const std::function<void(std::FILE *)> &write)
 {
-    std::vector<std::string> names;
-    DIR *d = opendir(dir.c_str());
-    while (const dirent *e = readdir(d))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-            names.push_back(e->d_name);
-    closedir(d);
-    return names;
+    char *buffer = nullptr;
+    size_t size = 0;
+    std::FILE *out = open_memstream(&buffer, &size);
+    write(out);
+    std::fclose(out);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
 }
 
 const std::string example = KOVA_SOURCE_DIR "/examples/cbcaconh-j.tab";
-
-TEST(SvgFile, ReplacesTheFileWholeOrLeavesNothing)
-{
-    TempDir dir;
-    const std::string file = dir.path() + "/fits.svg";
-    std::string error;
-    ASSERT_TRUE(writeSvgFile(file, "<svg/>\n", &error)) << error;
-    EXPECT_EQ(readFile(file), "<svg/>\n");
-    ASSERT_TRUE(writeSvgFile(file, "<svg></svg>\n", &error));
-    EXPECT_EQ(readFile(file), "<svg></svg>\n");
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"fits.svg"});
-
-    // A directory in the way: the rename fails and the temporary goes.
-    const std::string blocked = dir.path() + "/blocked.svg";
-    ASSERT_EQ(mkdir(blocked.c_str(), 0700), 0);
-    EXPECT_FALSE(writeSvgFile(blocked, "<svg/>\n", &error));
-    EXPECT_EQ(error.rfind("cannot write " + blocked + ": ", 0), 0u) << error;
-    EXPECT_EQ(entries(dir.path()).size(), 2u);
-}
 
 TEST(SvgFile, UnwritablePlotIsSaidAfterTheReport)
 {
@@ -59,9 +44,36 @@ TEST(SvgFile, UnwritablePlotIsSaidAfterTheReport)
     EXPECT_NE(err.out.find("kova: cannot write /nonexistent/j.svg"), std::string::npos);
 }
 
+TEST(SvgFile, InputTableIsRefusedAfterTheReport)
+{
+    TempDir dir;
+    const std::string table = dir.write("peaks.tab", readFile(example));
+    const std::string link = dir.path() + "/fits.svg";
+    ASSERT_EQ(symlink("peaks.tab", link.c_str()), 0);
+    const std::string report = runKova({"kova", "-tab", table, "-noise", "45000"}).out;
+    const RunResult r = runKova({"kova", "-tab", table, "-noise", "45000", "--plot", link});
+    EXPECT_EQ(r.out, report + "kova: refusing to write " + link + ": it is the input table\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(readFile(table), readFile(example));
+}
+
+TEST(SvgFile, PictureOnStandardOutputFollowsTheReport)
+{
+    TempDir dir;
+    const std::string svg = dir.path() + "/fits.svg";
+    const RunResult alone = runKova({"kova", "-tab", example, "-noise", "45000", "--plot", svg});
+    ASSERT_EQ(alone.status, 0);
+    const std::string out = dir.path() + "/out";
+    const RunResult both =
+        runKova({"kova", "-tab", example, "-noise", "45000", "--plot", "/dev/stdout"}, out);
+    EXPECT_EQ(both.status, 0);
+    EXPECT_EQ(readFile(out), alone.out + readFile(svg));
+}
+
 TEST(SvgFits, EmptyReportStillGivesAPicture)
 {
-    const std::string svg = fitsSvg({}, {});
+    const std::string svg =
+        written([](std::FILE *out) { writeFitsSvg(out, std::vector<Reported>(), {}); });
     EXPECT_NE(svg.find("No assignment was fitted."), std::string::npos);
     EXPECT_EQ(svg.rfind("</svg>\n"), svg.size() - 7);
 }
