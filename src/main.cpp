@@ -1,5 +1,6 @@
 // kova: fits A * sin(PI * J * tau) to the three intensities of every assigned
 // peak of an nmrDraw CBCACONH-J peak table, or estimates the fit's precision.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,6 +16,10 @@ int main(int argc, char **argv)
     const bool understood = takeExtensions(argc, argv, &extensions, &words, &error);
     if (extensions.tsv)
         messages = stderr;
+    // A reader that stops early (| head) must not cost the picture: a closed
+    // standard output then only fails the exit check, after the picture.
+    if (!extensions.plotFile.empty())
+        std::signal(SIGPIPE, SIG_IGN);
     if (!understood)
         stop("kova: " + error);
     if (extensions.version) {

@@ -1,5 +1,5 @@
-// The picture as kova writes it: after the report, and a failure said after
-// the report with status 1.
+// The picture as kova writes it: after the report, a failure said after the
+// report with status 1, and a closed standard output no reason to lose it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -26,6 +26,25 @@ std::string written(const std::function<void(std::FILE *)> &write)
     std::string text(buffer, size);
     std::free(buffer);
     return text;
+}
+
+// `count` assigned peaks, each its own assignment, all with the example's
+// intensities.
+std::string manyPeaks(int count)
+{
+    std::string table;
+    for (int i = 1; i <= count; ++i) {
+        char line[400];
+        std::snprintf(line, sizeof line,
+                      "%5d   394.300    32.068    42.547  0.002  0.011  0.020    8.134  122.173   "
+                      "31.708  4881.579  7428.108  4784.729   5.200   3.100   2.800   31.200   "
+                      "18.900   21.700  391  397   30   34   40   44 +2.941672e+05 +5.883343e+02 "
+                      "+1.176669e+07 0.00000 1 %d    1    1 +9.852321e-01 -3.297383e-01 "
+                      "+4.370460e-01\n",
+                      i, i);
+        table += line;
+    }
+    return table;
 }
 
 const std::string example = KOVA_SOURCE_DIR "/examples/cbcaconh-j.tab";
@@ -68,6 +87,23 @@ TEST(SvgFile, PictureOnStandardOutputFollowsTheReport)
         runKova({"kova", "-tab", example, "-noise", "45000", "--plot", "/dev/stdout"}, out);
     EXPECT_EQ(both.status, 0);
     EXPECT_EQ(readFile(out), alone.out + readFile(svg));
+}
+
+// `kova ... --plot fits.svg | head -1` on a report longer than a pipe holds:
+// the picture is written all the same, and the lost report is said.
+TEST(SvgFile, ClosedStandardOutputDoesNotCostThePicture)
+{
+    TempDir dir;
+    const std::string table = dir.write("peaks.tab", manyPeaks(4000));
+    const std::string svg = dir.path() + "/fits.svg";
+    const RunResult r = runKovaIntoHead({"kova", "-tab", table, "-noise", "45000", "--plot", svg});
+    EXPECT_EQ(r.out.rfind("Assignment:    1  RMS:", 0), 0u) << r.out;
+    EXPECT_EQ(r.err, "kova: write error: Broken pipe\n");
+    EXPECT_EQ(r.status, 1);
+    const std::string picture = readFile(svg);
+    ASSERT_GE(picture.size(), 7u);
+    EXPECT_EQ(picture.substr(picture.size() - 7), "</svg>\n");
+    EXPECT_NE(picture.find("id=\"assignment-4000\""), std::string::npos);
 }
 
 TEST(SvgFits, EmptyReportStillGivesAPicture)
