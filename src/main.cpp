@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "extension_options.h"
 #include "kova.h"
@@ -39,10 +40,18 @@ int main(int argc, char **argv)
     tau2 = 0.00722f;
     input(line.c_str());
 
-    if (SIM_ERR != 0)
-        errorSimulationStage();  // SE
-    else
-        peakTableStage();
+    try {
+        if (SIM_ERR != 0)
+            errorSimulationStage();  // SE
+        else
+            peakTableStage();
+    } catch (const std::bad_alloc &) {
+        // Every report line is printed whole, so what was printed ends with
+        // a full line; a temporary picture was removed on the way out.
+        std::fflush(stdout);
+        std::fputs("kova: out of memory\n", stderr);
+        return 1;
+    }
 
     // ENDMAIN
     return 0;
