@@ -1,7 +1,9 @@
 // kova: fits A * sin(PI * J * tau) to the intensities of every assigned
 // peak of an nmrDraw CBCACONH-J peak table, or estimates the fit's precision.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "extension_options.h"
 #include "run_control.h"
@@ -19,6 +21,10 @@ int main(int argc, char **argv)
     const bool understood = takeExtensions(argc, argv, &settings, &words, &error);
     // With a TSV report on standard output, every other word goes to stderr.
     std::FILE *messages = settings.tsv ? stderr : stdout;
+    // A reader that stops early (| head) must not cost the picture: a closed
+    // standard output then only fails the exit check, after the picture.
+    if (!settings.plotFile.empty())
+        std::signal(SIGPIPE, SIG_IGN);
     if (!understood)
         stop(messages, "kova: " + error);
     if (settings.version) {
@@ -34,9 +40,17 @@ int main(int argc, char **argv)
     }
 
     input(line.c_str(), &settings, messages);
-    if (settings.SIM_ERR != 0)
-        errorSimulationStage(settings, messages);
-    else
-        peakTableStage(settings, messages);
+    try {
+        if (settings.SIM_ERR != 0)
+            errorSimulationStage(settings, messages);
+        else
+            peakTableStage(settings, messages);
+    } catch (const std::bad_alloc &) {
+        // Every report line is printed whole, so what was printed ends with
+        // a full line; a temporary picture was removed on the way out.
+        std::fflush(stdout);
+        std::fputs("kova: out of memory\n", stderr);
+        return 1;
+    }
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "shown_text.h"
 #include "text.h"
 
 namespace {
@@ -80,11 +81,6 @@ std::string notOfForm(int field, std::string_view text, const char *expected)
     return "field " + std::to_string(field) + " \"" + quoteField(text) + "\" is not " + expected;
 }
 
-bool isPrintable(unsigned char c)
-{
-    return c >= 0x20 && c < 0x7f;
-}
-
 }  // namespace
 
 PeakLine classifyLine(const std::string &line, int delays, Peak *peak)
@@ -143,18 +139,7 @@ PeakLine classifyLine(const std::string &line, int delays, Peak *peak)
 
 std::string quoteField(std::string_view text)
 {
-    std::string quoted;
-    for (const char c : text.substr(0, 40)) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (isPrintable(byte)) {
-            quoted += c;
-        } else {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-            quoted += hex;
-        }
-    }
-    return quoted;
+    return escapeUnprintable(text.substr(0, 40));
 }
 
 // nmrDraw names its axes X, Y, Z and A in the VARS line: a 3D table has the

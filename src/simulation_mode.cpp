@@ -1,6 +1,7 @@
 #include "simulation_mode.h"
 
 #include "error_sim.h"
+#include "output_file.h"
 #include "report.h"
 #include "run_control.h"
 #include "svg_plot.h"
@@ -16,6 +17,8 @@ void errorSimulationStage(const Settings &settings, std::FILE *messages)
     else
         printSimulationSummary(stdout, settings.SN, e);
     std::string error;
-    if (plot && !writeSvgFile(settings.plotFile, histogramSvg(fittedJ, settings.SN), &error))
+    // The simulation reads no table: nothing the picture could overwrite.
+    const auto picture = [&](std::FILE *out) { writeHistogramSvg(out, fittedJ, settings.SN); };
+    if (plot && !writeOutputFile(settings.plotFile, "", picture, &error))
         stop(messages, "kova: " + error);
 }

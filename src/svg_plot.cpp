@@ -1,14 +1,9 @@
 #include "svg_plot.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 
 #include "fit.h"
 
@@ -186,23 +181,26 @@ std::string panel(int assignment, const FitRecord &r, const Precision *p,
 
 }  // namespace
 
-std::string fitsSvg(const std::vector<Reported> &peaks, const std::vector<Precision> &precision,
-                    const std::vector<float> &tau)
+void writeFitsSvg(std::FILE *out, const std::vector<Reported> &peaks,
+                  const std::vector<Precision> &precision, const std::vector<float> &tau)
 {
     const int n = static_cast<int>(peaks.size());
     const int cols = std::max(1, std::min(columns, n));
     const int rows = std::max(1, (n + columns - 1) / columns);
-    std::string s = header(cols * panelWidth, rows * panelHeight);
+    std::fputs(header(cols * panelWidth, rows * panelHeight).c_str(), out);
     if (n == 0)
-        s += "<text x=\"10\" y=\"30\">No assignment was fitted.</text>\n";
+        std::fputs("<text x=\"10\" y=\"30\">No assignment was fitted.</text>\n", out);
+    // Panel by panel: a table of any size needs the memory of one panel.
     for (int i = 0; i < n; ++i)
-        s += panel(peaks[i].assignment, *peaks[i].record,
-                   precision.empty() ? nullptr : &precision[i], tau, (i % columns) * panelWidth,
-                   (i / columns) * panelHeight);
-    return s + "</svg>\n";
+        std::fputs(panel(peaks[i].assignment, *peaks[i].record,
+                         precision.empty() ? nullptr : &precision[i], tau,
+                         (i % columns) * panelWidth, (i / columns) * panelHeight)
+                       .c_str(),
+                   out);
+    std::fputs("</svg>\n", out);
 }
 
-std::string histogramSvg(const std::vector<float> &fittedJ, float snr)
+void writeHistogramSvg(std::FILE *out, const std::vector<float> &fittedJ, float snr)
 {
     constexpr int width = 640, height = 400, bins = 40;
     constexpr double reference = 300.0;
@@ -237,38 +235,6 @@ std::string histogramSvg(const std::vector<float> &fittedJ, float snr)
                 x.at(reference), y.from, x.at(reference), y.to);
     s += format("<text x=\"%.1f\" y=\"%.1f\" fill=\"#d62728\">reference</text>\n",
                 x.at(reference) + 4, y.to + 12);
-    return s + "</svg>\n";
-}
-
-bool writeSvgFile(const std::string &file, const std::string &svg, std::string *error)
-{
-    std::string temporary = file + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        *error = "cannot write " + file + ": " + std::strerror(errno);
-        return false;
-    }
-    // mkstemp makes the file private; the picture gets the mode any new
-    // file would get.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    std::FILE *out = fdopen(fd, "w");
-    bool ok = out != nullptr && std::fwrite(svg.data(), 1, svg.size(), out) == svg.size();
-    int saved = errno;
-    if (out != nullptr && std::fclose(out) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (out == nullptr)
-        close(fd);
-    if (ok && std::rename(temporary.c_str(), file.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        std::remove(temporary.c_str());
-        *error = "cannot write " + file + ": " + std::strerror(saved);
-    }
-    return ok;
+    std::fputs(s.c_str(), out);
+    std::fputs("</svg>\n", out);
 }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "assignment_fits.h"
+#include "output_file.h"
 #include "peak_mc.h"
 #include "report.h"
 #include "run_control.h"
@@ -85,8 +86,9 @@ void peakTableStage(const Settings &settings, std::FILE *messages)
     else
         writeReport(stdout, peaks, precision);
     std::string error;
+    const auto picture = [&](std::FILE *out) { writeFitsSvg(out, peaks, precision, settings.tau); };
     if (!settings.plotFile.empty() &&
-        !writeSvgFile(settings.plotFile, fitsSvg(peaks, precision, settings.tau), &error))
+        !writeOutputFile(settings.plotFile, settings.nmrDrawTab, picture, &error))
         stop(messages, "kova: " + error);
     // The table stays open until the program ends.
 }

@@ -41,12 +41,12 @@ std::string TempDir::write(const std::string &name, const std::string &content) 
     return file;
 }
 
-RunResult runKova(const std::vector<std::string> &argv, const std::string &stdoutPath)
-{
-    TempDir dir;
-    const std::string outFile = stdoutPath.empty() ? dir.path() + "/out" : stdoutPath;
-    const std::string errFile = dir.path() + "/err";
+namespace {
 
+// Starts kova with standard input from /dev/null, standard output on
+// `outFd` and standard error to `errFile`.
+pid_t startKova(const std::vector<std::string> &argv, int outFd, const std::string &errFile)
+{
     std::vector<char *> args;
     for (const std::string &a : argv)
         args.push_back(const_cast<char *>(a.c_str()));
@@ -56,24 +56,65 @@ RunResult runKova(const std::vector<std::string> &argv, const std::string &stdou
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
-        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int in = open("/dev/null", O_RDONLY);
-        if (out < 0 || err < 0 || in < 0)
+        if (outFd < 0 || err < 0 || in < 0)
             _exit(126);
         dup2(in, 0);
-        dup2(out, 1);
+        dup2(outFd, 1);
         dup2(err, 2);
         execv(KOVA_BINARY, args.data());
         _exit(127);
     }
+    return pid;
+}
+
+int exitStatus(pid_t pid)
+{
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+}
+
+}  // namespace
+
+RunResult runKova(const std::vector<std::string> &argv, const std::string &stdoutPath)
+{
+    TempDir dir;
+    const std::string outFile = stdoutPath.empty() ? dir.path() + "/out" : stdoutPath;
+    const std::string errFile = dir.path() + "/err";
+    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const pid_t pid = startKova(argv, out, errFile);
+    if (out >= 0)
+        close(out);
 
     RunResult r;
-    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    r.status = exitStatus(pid);
     if (stdoutPath.empty())
         r.out = readFile(outFile);
+    r.err = readFile(errFile);
+    return r;
+}
+
+RunResult runKovaIntoHead(const std::vector<std::string> &argv)
+{
+    TempDir dir;
+    const std::string errFile = dir.path() + "/err";
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    const pid_t pid = startKova(argv, ends[1], errFile);
+    close(ends[1]);
+
+    RunResult r;
+    char c = 0;
+    while (read(ends[0], &c, 1) == 1) {
+        r.out += c;
+        if (c == '\n')
+            break;
+    }
+    close(ends[0]);
+    r.status = exitStatus(pid);
     r.err = readFile(errFile);
     return r;
 }

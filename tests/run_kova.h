@@ -15,6 +15,10 @@ struct RunResult {
 // stdoutPath, if not empty, receives standard output instead (e.g. /dev/full).
 RunResult runKova(const std::vector<std::string> &argv, const std::string &stdoutPath = "");
 
+// As `kova ... | head -1`: standard output is a pipe that is read up to the
+// first line feed and then closed; `out` holds that line.
+RunResult runKovaIntoHead(const std::vector<std::string> &argv);
+
 // A directory for a test's own fixtures, removed with everything in it.
 class TempDir {
 public:

@@ -1,10 +1,12 @@
-// Writing the picture: complete or not at all, and a failure said after the
-// report with status 1.
+// The picture as kova writes it: after the report, a failure said after the
+// report with status 1, and a closed standard output no reason to lose it.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,37 +16,39 @@
 
 namespace {
 
-std::vector<std::string> entries(const std::string &dir)
+// What a writer puts on a stream, as a string.
+std::string written(const std::function<void(std::FILE *)> &write)
 {
-    std::vector<std::string> names;
-    DIR *d = opendir(dir.c_str());
-    while (const dirent *e = readdir(d))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-            names.push_back(e->d_name);
-    closedir(d);
-    return names;
+    char *buffer = nullptr;
+    size_t size = 0;
+    std::FILE *out = open_memstream(&buffer, &size);
+    write(out);
+    std::fclose(out);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+// `count` assigned peaks, each its own assignment, all with the example's
+// intensities.
+std::string manyPeaks(int count)
+{
+    std::string table;
+    for (int i = 1; i <= count; ++i) {
+        char line[400];
+        std::snprintf(line, sizeof line,
+                      "%5d   394.300    32.068    42.547  0.002  0.011  0.020    8.134  122.173   "
+                      "31.708  4881.579  7428.108  4784.729   5.200   3.100   2.800   31.200   "
+                      "18.900   21.700  391  397   30   34   40   44 +2.941672e+05 +5.883343e+02 "
+                      "+1.176669e+07 0.00000 1 %d    1    1 +9.852321e-01 -3.297383e-01 "
+                      "+4.370460e-01\n",
+                      i, i);
+        table += line;
+    }
+    return table;
 }
 
 const std::string example = KOVA_SOURCE_DIR "/examples/cbcaconh-j.tab";
-
-TEST(SvgFile, ReplacesTheFileWholeOrLeavesNothing)
-{
-    TempDir dir;
-    const std::string file = dir.path() + "/fits.svg";
-    std::string error;
-    ASSERT_TRUE(writeSvgFile(file, "<svg/>\n", &error)) << error;
-    EXPECT_EQ(readFile(file), "<svg/>\n");
-    ASSERT_TRUE(writeSvgFile(file, "<svg></svg>\n", &error));
-    EXPECT_EQ(readFile(file), "<svg></svg>\n");
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"fits.svg"});
-
-    // A directory in the way: the rename fails and the temporary goes.
-    const std::string blocked = dir.path() + "/blocked.svg";
-    ASSERT_EQ(mkdir(blocked.c_str(), 0700), 0);
-    EXPECT_FALSE(writeSvgFile(blocked, "<svg/>\n", &error));
-    EXPECT_EQ(error.rfind("cannot write " + blocked + ": ", 0), 0u) << error;
-    EXPECT_EQ(entries(dir.path()).size(), 2u);
-}
 
 TEST(SvgFile, UnwritablePlotIsSaidAfterTheReport)
 {
@@ -60,9 +64,53 @@ TEST(SvgFile, UnwritablePlotIsSaidAfterTheReport)
     EXPECT_NE(err.out.find("kova: cannot write /nonexistent/j.svg"), std::string::npos);
 }
 
+TEST(SvgFile, InputTableIsRefusedAfterTheReport)
+{
+    TempDir dir;
+    const std::string table = dir.write("peaks.tab", readFile(example));
+    const std::string link = dir.path() + "/fits.svg";
+    ASSERT_EQ(symlink("peaks.tab", link.c_str()), 0);
+    const std::string report = runKova({"kova", "-tab", table, "-noise", "45000"}).out;
+    const RunResult r = runKova({"kova", "-tab", table, "-noise", "45000", "--plot", link});
+    EXPECT_EQ(r.out, report + "kova: refusing to write " + link + ": it is the input table\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(readFile(table), readFile(example));
+}
+
+TEST(SvgFile, PictureOnStandardOutputFollowsTheReport)
+{
+    TempDir dir;
+    const std::string svg = dir.path() + "/fits.svg";
+    const RunResult alone = runKova({"kova", "-tab", example, "-noise", "45000", "--plot", svg});
+    ASSERT_EQ(alone.status, 0);
+    const std::string out = dir.path() + "/out";
+    const RunResult both =
+        runKova({"kova", "-tab", example, "-noise", "45000", "--plot", "/dev/stdout"}, out);
+    EXPECT_EQ(both.status, 0);
+    EXPECT_EQ(readFile(out), alone.out + readFile(svg));
+}
+
+// `kova ... --plot fits.svg | head -1` on a report longer than a pipe holds:
+// the picture is written all the same, and the lost report is said.
+TEST(SvgFile, ClosedStandardOutputDoesNotCostThePicture)
+{
+    TempDir dir;
+    const std::string table = dir.write("peaks.tab", manyPeaks(4000));
+    const std::string svg = dir.path() + "/fits.svg";
+    const RunResult r = runKovaIntoHead({"kova", "-tab", table, "-noise", "45000", "--plot", svg});
+    EXPECT_EQ(r.out.rfind("Assignment:    1  RMS:", 0), 0u) << r.out;
+    EXPECT_EQ(r.err, "kova: write error: Broken pipe\n");
+    EXPECT_EQ(r.status, 1);
+    const std::string picture = readFile(svg);
+    ASSERT_GE(picture.size(), 7u);
+    EXPECT_EQ(picture.substr(picture.size() - 7), "</svg>\n");
+    EXPECT_NE(picture.find("id=\"assignment-4000\""), std::string::npos);
+}
+
 TEST(SvgFits, EmptyReportStillGivesAPicture)
 {
-    const std::string svg = fitsSvg({}, {}, defaultDelays);
+    const std::string svg = written(
+        [](std::FILE *out) { writeFitsSvg(out, std::vector<Reported>(), {}, defaultDelays); });
     EXPECT_NE(svg.find("No assignment was fitted."), std::string::npos);
     EXPECT_EQ(svg.rfind("</svg>\n"), svg.size() - 7);
 }
