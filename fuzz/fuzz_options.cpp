@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!anyLong && rest[k] != argv[k])
             __builtin_trap();
 
-    const std::string line = joinCommandLine(rest);
-    const InputStop stop = readOptions(line.c_str(), &ext);
+    std::string problem;
+    const InputStop stop = readOptions(rest, &ext, &problem);
     if (ext.SIM_ERR != 0 && (stop == InputStop::NoRatio || ext.SN == 0.0f || ext.SN != ext.SN))
         __builtin_trap();  // no zero or NaN ratio reaches the simulation
     return 0;

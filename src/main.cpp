@@ -26,14 +26,13 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    const std::string line = joinCommandLine(words);
     if (argc == 1) {
         std::printf("......\n");
         std::printf("Type <kova -help> for usage instruction\n");
         std::exit(1);
     }
 
-    input(line.c_str(), &settings, messages);
+    input(words, &settings, messages);
     if (settings.SIM_ERR != 0)
         errorSimulationStage(settings, messages);
     else
