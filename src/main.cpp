@@ -5,9 +5,11 @@
 
 #include "extension_options.h"
 #include "run_control.h"
+#include "run_warnings.h"
 #include "settings.h"
 #include "simulation_mode.h"
 #include "table_mode.h"
+#include "usage.h"
 
 int main(int argc, char **argv)
 {
@@ -21,6 +23,10 @@ int main(int argc, char **argv)
     std::FILE *messages = settings.tsv ? stderr : stdout;
     if (!understood)
         stop(messages, "kova: " + error);
+    if (settings.help) {
+        printUsage(stdout);
+        return 0;
+    }
     if (settings.version) {
         std::printf("kova %s\n", KOVA_VERSION);
         return 0;
@@ -33,6 +39,8 @@ int main(int argc, char **argv)
     }
 
     input(words, &settings, messages);
+    for (const std::string &warning : runWarnings(settings))
+        std::fprintf(messages, "%s\n", warning.c_str());
     if (settings.SIM_ERR != 0)
         errorSimulationStage(settings, messages);
     else
