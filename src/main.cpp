@@ -5,7 +5,6 @@
 
 #include "extension_options.h"
 #include "run_control.h"
-#include "run_warnings.h"
 #include "settings.h"
 #include "simulation_mode.h"
 #include "table_mode.h"
@@ -39,8 +38,6 @@ int main(int argc, char **argv)
     }
 
     input(words, &settings, messages);
-    for (const std::string &warning : runWarnings(settings))
-        std::fprintf(messages, "%s\n", warning.c_str());
     if (settings.SIM_ERR != 0)
         errorSimulationStage(settings, messages);
     else

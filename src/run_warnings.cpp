@@ -54,3 +54,9 @@ std::vector<std::string> runWarnings(const Settings &settings)
         warnings.push_back("Warning: --seed has no effect without --mc or -err");
     return warnings;
 }
+
+void printRunWarnings(const Settings &settings, std::FILE *messages)
+{
+    for (const std::string &warning : runWarnings(settings))
+        std::fprintf(messages, "%s\n", warning.c_str());
+}

@@ -3,10 +3,12 @@
 #include "error_sim.h"
 #include "report.h"
 #include "run_control.h"
+#include "run_warnings.h"
 #include "svg_plot.h"
 
 void errorSimulationStage(const Settings &settings, std::FILE *messages)
 {
+    printRunWarnings(settings, messages);
     std::vector<float> fittedJ;
     const bool plot = !settings.plotFile.empty();
     const SimulationErrors e = simulateErrors(settings.SN, settings.tau, monteCarloClock(settings),

@@ -12,6 +12,7 @@
 #include "peak_mc.h"
 #include "report.h"
 #include "run_control.h"
+#include "run_warnings.h"
 #include "svg_plot.h"
 
 namespace {
@@ -52,6 +53,7 @@ void peakTableStage(const Settings &settings, std::FILE *messages)
     std::FILE *table = openTable(settings.nmrDrawTab);
     if (table == nullptr)
         stop(messages, "Error opening input file " + name + " ...");
+    printRunWarnings(settings, messages);
 
     const TableRun run = fitTable(table, messages, settings.tau, settings.NOISE);
     if (run.outcome == TableRun::Outcome::ReadError)
