@@ -42,7 +42,8 @@ std::string TempDir::write(const std::string &name, const std::string &content) 
     return file;
 }
 
-RunResult runKova(const std::vector<std::string> &argv, const std::string &stdoutPath)
+RunResult runKova(const std::vector<std::string> &argv, const std::string &stdoutPath,
+                  const std::string &stdinPath)
 {
     TempDir dir;
     const std::string outFile = stdoutPath.empty() ? dir.path() + "/out" : stdoutPath;
@@ -59,7 +60,7 @@ RunResult runKova(const std::vector<std::string> &argv, const std::string &stdou
     if (pid == 0) {
         const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int in = open("/dev/null", O_RDONLY);
+        const int in = open(stdinPath.empty() ? "/dev/null" : stdinPath.c_str(), O_RDONLY);
         if (out < 0 || err < 0 || in < 0)
             _exit(126);
         dup2(in, 0);

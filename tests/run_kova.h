@@ -12,8 +12,10 @@ struct RunResult {
 };
 
 // argv[0] is passed as given, so a test can choose the program's name.
-// stdoutPath, if not empty, receives standard output instead (e.g. /dev/full).
-RunResult runKova(const std::vector<std::string> &argv, const std::string &stdoutPath = "");
+// stdoutPath, if not empty, receives standard output instead (e.g. /dev/full);
+// stdinPath, if not empty, is read as standard input instead of /dev/null.
+RunResult runKova(const std::vector<std::string> &argv, const std::string &stdoutPath = "",
+                  const std::string &stdinPath = "");
 
 // A directory for a test's own fixtures, removed with everything in it.
 class TempDir {
