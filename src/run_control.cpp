@@ -57,6 +57,38 @@ bool readNumbers(const char *option, const OptionValues &values, float *const *t
     return true;
 }
 
+// The table's name is a name: option words inside it count no more.
+void readTable(ClassicLine *line, Settings *settings)
+{
+    if (const char *found = line->find("-tab")) {
+        const OptionValues values = line->valuesAfter(found);
+        if (!values.words.empty())
+            settings->nmrDrawTab = values.words[0];
+        line->hideInside(values.firstArgument);
+    }
+}
+
+bool readTau(const ClassicLine &line, Settings *settings, std::string *problem)
+{
+    const char *found = line.find("-tau");
+    if (found == nullptr)
+        return true;
+    if (settings->delaysGiven) {
+        *problem = "--delays replaces -tau; give one of them";
+        return false;
+    }
+    settings->tau.resize(3);
+    float *const delays[] = {&settings->tau[0], &settings->tau[1], &settings->tau[2]};
+    return readNumbers("-tau", line.valuesAfter(found), delays, 3, problem);
+}
+
+bool readOneNumber(const ClassicLine &line, const char *option, float *target, std::string *problem)
+{
+    const char *found = line.find(option);
+    float *const targets[] = {target};
+    return found == nullptr || readNumbers(option, line.valuesAfter(found), targets, 1, problem);
+}
+
 void printHelp(std::FILE *messages)
 {
     for (const char *piece : helpText)
@@ -69,31 +101,12 @@ InputStop readOptions(const std::vector<std::string> &words, Settings *settings,
                       std::string *problem)
 {
     ClassicLine line(words);
-    if (const char *found = line.find("-tab")) {
-        const OptionValues values = line.valuesAfter(found);
-        if (!values.words.empty())
-            settings->nmrDrawTab = values.words[0];
-        line.hideInside(values.firstArgument);
-    }
-    if (const char *found = line.find("-tau")) {
-        if (settings->delaysGiven) {
-            *problem = "--delays replaces -tau; give one of them";
-            return InputStop::BadValue;
-        }
-        settings->tau.resize(3);
-        float *const delays[] = {&settings->tau[0], &settings->tau[1], &settings->tau[2]};
-        if (!readNumbers("-tau", line.valuesAfter(found), delays, 3, problem))
-            return InputStop::BadValue;
-    }
-    if (const char *found = line.find("-noise")) {
-        float *const noise[] = {&settings->NOISE};
-        if (!readNumbers("-noise", line.valuesAfter(found), noise, 1, problem))
-            return InputStop::BadValue;
-    }
-    if (const char *found = line.find("-err")) {
-        float *const ratio[] = {&settings->SN};
-        if (!readNumbers("-err", line.valuesAfter(found), ratio, 1, problem))
-            return InputStop::BadValue;
+    readTable(&line, settings);
+    if (!readTau(line, settings, problem) ||
+        !readOneNumber(line, "-noise", &settings->NOISE, problem) ||
+        !readOneNumber(line, "-err", &settings->SN, problem))
+        return InputStop::BadValue;
+    if (line.find("-err") != nullptr) {
         // A ratio that was never read is still 0 and is refused with it;
         // one that is not a number gives no noise to simulate either.
         if (static_cast<double>(settings->SN) == 0.0 || std::isnan(settings->SN))
