@@ -1,8 +1,44 @@
 #include "extension_options.h"
 
+#include <cmath>
 #include <cstring>
 
+#include "fit.h"
+#include "peak_table.h"
+#include "whole_number.h"
+
 namespace {
+
+// A value as messages show it: at most 40 bytes, control bytes as \xHH.
+std::string quoted(const std::string &text)
+{
+    return "\"" + quoteField(text) + "\"";
+}
+
+bool startsWith(const std::string &word, const char *prefix)
+{
+    return word.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// A word meant as an option, not as a value.
+bool isOptionWord(const std::string &word)
+{
+    return startsWith(word, "--") || isClassicOptionWord(word);
+}
+
+// What the long options' values have been so far, for repeats.
+struct Pass {
+    int argc;
+    char **argv;
+    int k;  // the word being read
+    Settings *settings;
+    std::string seedText, plotText, delaysText;
+};
+
+std::string givenTwice(const char *name, const std::string &first, const std::string &second)
+{
+    return std::string(name) + " is given twice, as " + quoted(first) + " and as " + quoted(second);
+}
 
 // A whole number from 0 to 4294967295, digits only.
 bool parseSeed(const std::string &text, std::uint32_t *seed)
@@ -21,57 +57,165 @@ bool parseSeed(const std::string &text, std::uint32_t *seed)
     return true;
 }
 
-// "--name VALUE" or "--name=VALUE": the value, and how many words it took.
-bool valueOf(const char *name, int argc, char **argv, int *k, std::string *value)
+const char *const seedTakes = "a whole number from 0 to 4294967295";
+const char *const plotTakes = "the name of the SVG file to write";
+const char *const delaysTakes = "3 to 64 delays in seconds, comma-separated";
+
+std::string takeSeed(const std::string &text, Pass *pass)
 {
-    const std::size_t n = std::strlen(name);
-    const char *word = argv[*k];
-    if (std::strncmp(word, name, n) != 0)
-        return false;
-    if (word[n] == '=') {
-        *value = word + n + 1;
-        return true;
+    std::uint32_t seed = 0;
+    if (!parseSeed(text, &seed))
+        return std::string("--seed takes ") + seedTakes + ", not " + quoted(text);
+    if (pass->settings->seedGiven && seed != pass->settings->seed)
+        return givenTwice("--seed", pass->seedText, text);
+    pass->settings->seed = seed;
+    pass->settings->seedGiven = true;
+    pass->seedText = text;
+    return "";
+}
+
+std::string takePlot(const std::string &file, Pass *pass)
+{
+    if (file.empty())
+        return std::string("--plot takes ") + plotTakes;
+    if (!pass->settings->plotFile.empty() && file != pass->settings->plotFile)
+        return givenTwice("--plot", pass->plotText, file);
+    pass->settings->plotFile = file;
+    pass->plotText = file;
+    return "";
+}
+
+// "0.00193,0.00373,0.00722": each item wholly a number, finite and above 0.
+std::string readDelayList(const std::string &list, std::vector<float> *delays)
+{
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = list.find(',', from);
+        const std::string item = list.substr(from, comma - from);
+        float delay = 0.0f;
+        if (readNumberWord(item, &delay) != NumberWord::Number)
+            return "--delays takes numbers, not " + quoted(item);
+        if (!std::isfinite(delay) || !(delay > 0.0f))
+            return "--delays: delays must be finite and above 0, not " + quoted(item);
+        delays->push_back(delay);
+        if (comma == std::string::npos)
+            break;
+        from = comma + 1;
     }
-    if (word[n] != '\0')
-        return false;
-    *value = *k + 1 < argc ? argv[*k + 1] : "";
-    if (*k + 1 < argc)
-        ++*k;
-    return true;
+    const std::size_t n = delays->size();
+    if (n < static_cast<std::size_t>(minDelays) || n > static_cast<std::size_t>(maxDelays))
+        return "--delays takes " + std::to_string(minDelays) + " to " + std::to_string(maxDelays) +
+               " delays; " + quoted(list) + " has " + std::to_string(n);
+    return "";
+}
+
+std::string takeDelays(const std::string &list, Pass *pass)
+{
+    if (list.empty())
+        return std::string("--delays takes ") + delaysTakes;
+    std::vector<float> delays;
+    const std::string problem = readDelayList(list, &delays);
+    if (!problem.empty())
+        return problem;
+    if (pass->settings->delaysGiven && delays != pass->settings->tau)
+        return givenTwice("--delays", pass->delaysText, list);
+    pass->settings->tau = delays;
+    pass->settings->delaysGiven = true;
+    pass->delaysText = list;
+    return "";
+}
+
+struct Flag {
+    const char *name;
+    bool Settings::*set;
+};
+const Flag flags[] = {{"--mc", &Settings::mc},
+                      {"--tsv", &Settings::tsv},
+                      {"--version", &Settings::version},
+                      {"--help", &Settings::help}};
+
+struct Valued {
+    const char *name;
+    const char *takes;
+    std::string (*take)(const std::string &value, Pass *pass);
+};
+const Valued valued[] = {{"--seed", seedTakes, takeSeed},
+                         {"--plot", plotTakes, takePlot},
+                         {"--delays", delaysTakes, takeDelays}};
+
+// The value joined by =, else the next word unless it is an option word; a
+// missing value is empty, for the option to refuse.
+std::string takeValued(const Valued &option, const std::string &word, Pass *pass)
+{
+    const std::size_t equals = word.find('=');
+    if (equals != std::string::npos)
+        return option.take(word.substr(equals + 1), pass);
+    if (pass->k + 1 >= pass->argc)
+        return option.take("", pass);
+    const std::string next = pass->argv[pass->k + 1];
+    if (isOptionWord(next))
+        return std::string(option.name) + " takes " + option.takes + ", not the option " +
+               quoted(next);
+    ++pass->k;
+    return option.take(next, pass);
+}
+
+// Reads the long option argv[k] (with its value); returns the problem, or ""
+// when it was understood. *known is false for a word no long option names.
+std::string takeLong(Pass *pass, bool *known)
+{
+    const std::string word = pass->argv[pass->k];
+    const std::string name = word.substr(0, word.find('='));
+    *known = true;
+    for (const Flag &flag : flags)
+        if (name == flag.name) {
+            if (name != word)
+                return name + " takes no value";
+            pass->settings->*flag.set = true;
+            return "";
+        }
+    for (const Valued &option : valued)
+        if (name == option.name)
+            return takeValued(option, word, pass);
+    *known = false;
+    return "";
 }
 
 }  // namespace
 
-bool takeExtensions(int argc, char **argv, Settings *ext, std::vector<std::string> *rest,
+bool isClassicOptionWord(const std::string &word)
+{
+    const std::size_t name = word.find_first_not_of('-');
+    if (name == 0 || name == std::string::npos)
+        return false;
+    for (const char *option : {"tab", "tau", "noise", "err", "help"})
+        if (word.compare(name, std::strlen(option), option) == 0)
+            return true;
+    return false;
+}
+
+bool takeExtensions(int argc, char **argv, Settings *settings, std::vector<std::string> *rest,
                     std::string *error)
 {
     rest->clear();
-    for (int k = 0; k < argc; ++k) {
-        const std::string word = argv[k];
-        std::string value;
-        if (k == 0) {
-            rest->push_back(word);  // the program's name is never an option
-        } else if (word == "--mc") {
-            ext->mc = true;
-        } else if (word == "--tsv") {
-            ext->tsv = true;
-        } else if (word == "--version") {
-            ext->version = true;
-        } else if (valueOf("--seed", argc, argv, &k, &value)) {
-            if (!parseSeed(value, &ext->seed)) {
-                *error = "--seed takes a whole number from 0 to 4294967295, not \"" + value + "\"";
-                return false;
-            }
-            ext->seedGiven = true;
-        } else if (valueOf("--plot", argc, argv, &k, &value)) {
-            if (value.empty()) {
-                *error = "--plot takes the name of the SVG file to write";
-                return false;
-            }
-            ext->plotFile = value;
-        } else {
+    error->clear();
+    if (argc > 0)
+        rest->push_back(argv[0]);  // the program's name is never an option
+    Pass pass{argc, argv, 1, settings, "", "", ""};
+    for (; pass.k < argc; ++pass.k) {
+        const std::string word = argv[pass.k];
+        if (!startsWith(word, "--")) {
             rest->push_back(word);
+            continue;
         }
+        bool known = false;
+        std::string problem = takeLong(&pass, &known);
+        if (!known && isClassicOptionWord(word))
+            rest->push_back(word);
+        else if (!known)
+            problem = "unknown option " + quoteField(word) + " (see kova --help)";
+        if (error->empty())
+            *error = problem;
     }
-    return true;
+    return error->empty();
 }

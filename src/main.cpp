@@ -10,6 +10,7 @@
 #include "settings.h"
 #include "simulation_mode.h"
 #include "table_mode.h"
+#include "usage.h"
 
 int main(int argc, char **argv)
 {
@@ -27,19 +28,22 @@ int main(int argc, char **argv)
         std::signal(SIGPIPE, SIG_IGN);
     if (!understood)
         stop(messages, "kova: " + error);
+    if (settings.help) {
+        printUsage(stdout);
+        return 0;
+    }
     if (settings.version) {
         std::printf("kova %s\n", KOVA_VERSION);
         return 0;
     }
 
-    const std::string line = joinCommandLine(words);
     if (argc == 1) {
         std::printf("......\n");
         std::printf("Type <kova -help> for usage instruction\n");
         std::exit(1);
     }
 
-    input(line.c_str(), &settings, messages);
+    input(words, &settings, messages);
     try {
         if (settings.SIM_ERR != 0)
             errorSimulationStage(settings, messages);

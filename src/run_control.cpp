@@ -1,13 +1,9 @@
-// Run control: the joined command line, the option parser and its help text.
+// Run control: the classic option parser, its help text and the ends of a run.
 //
 // Options are not parsed word by word: each option word is searched for in
-// the joined line, and its values are scanned from the place where it was
-// found, by the rules of formatted input. Scripts written for kova rely on
-// that (options in any order, stray words ignored, -table for -tab). An
-// option word counts only where it begins a word, or where it ends the
-// program's name (a kova installed as kova-err runs the error simulation):
-// inside a file name such as ubq-tau-series.tab it would silently replace
-// the options given after it.
+// the joined line (classic_line.h), and its values are read from the place
+// where it was found. Scripts written for kova rely on that (options in any
+// order, stray words ignored, -table for -tab).
 #include "run_control.h"
 
 #include <cerrno>
@@ -16,17 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "text.h"
-
-std::string joinCommandLine(const std::vector<std::string> &words)
-{
-    std::string line;
-    for (const std::string &word : words) {
-        line += word;
-        line += ' ';
-    }
-    return line;
-}
+#include "classic_line.h"
+#include "peak_table.h"
+#include "whole_number.h"
 
 namespace {
 
@@ -47,42 +35,58 @@ const char *const helpText[] = {
     "\n \n ",
 };
 
-// "%s": passes over white space, then takes one word. Returns the place after
-// the word, or nullptr (and leaves *word alone) when the line has ended.
-const char *scanWord(const char *p, std::string *word)
+// Sets the targets in turn from the option's values until a value is not a
+// number; a value that only begins like one stops the run instead of being
+// read up to where it stops.
+bool readNumbers(const char *option, const OptionValues &values, float *const *targets, int count,
+                 std::string *problem)
 {
-    while (*p != '\0' && isWhite(*p))
-        ++p;
-    if (*p == '\0')
-        return nullptr;
-    const char *end = p;
-    while (*end != '\0' && !isWhite(*end))
-        ++end;
-    if (word != nullptr)
-        word->assign(p, end);
-    return end;
+    const int given = static_cast<int>(values.words.size());
+    for (int i = 0; i < count && i < given; ++i) {
+        const std::string &word = values.words[static_cast<std::size_t>(i)];
+        switch (readNumberWord(word, targets[i])) {
+        case NumberWord::Number:
+            break;
+        case NumberWord::NotANumber:
+            return true;
+        case NumberWord::HalfRead:
+            *problem = std::string(option) + " takes a number, not \"" + quoteField(word) + "\"";
+            return false;
+        }
+    }
+    return true;
 }
 
-// "%f": strtof is the conversion formatted input uses, white space skipping
-// included, and it rounds the decimal straight to single precision.
-const char *scanFloat(const char *p, float *value)
+// The table's name is a name: option words inside it count no more.
+void readTable(ClassicLine *line, Settings *settings)
 {
-    char *end = nullptr;
-    const float v = std::strtof(p, &end);
-    if (end == p)
-        return nullptr;
-    *value = v;
-    return end;
+    if (const char *found = line->find("-tab")) {
+        const OptionValues values = line->valuesAfter(found);
+        if (!values.words.empty())
+            settings->nmrDrawTab = values.words[0];
+        line->hideInside(values.firstArgument);
+    }
 }
 
-// Scans "%s %f %f ..." from the place an option word was found: the first
-// word (the option and whatever is attached to it) is discarded, then the
-// numbers go to the targets in turn until one fails to scan.
-void scanNumbers(const char *found, float *const *targets, int count)
+bool readTau(const ClassicLine &line, Settings *settings, std::string *problem)
 {
-    const char *p = scanWord(found, nullptr);
-    for (int i = 0; i < count && p != nullptr; ++i)
-        p = scanFloat(p, targets[i]);
+    const char *found = line.find("-tau");
+    if (found == nullptr)
+        return true;
+    if (settings->delaysGiven) {
+        *problem = "--delays replaces -tau; give one of them";
+        return false;
+    }
+    settings->tau.resize(3);
+    float *const delays[] = {&settings->tau[0], &settings->tau[1], &settings->tau[2]};
+    return readNumbers("-tau", line.valuesAfter(found), delays, 3, problem);
+}
+
+bool readOneNumber(const ClassicLine &line, const char *option, float *target, std::string *problem)
+{
+    const char *found = line.find(option);
+    float *const targets[] = {target};
+    return found == nullptr || readNumbers(option, line.valuesAfter(found), targets, 1, problem);
 }
 
 void printHelp(std::FILE *messages)
@@ -91,60 +95,25 @@ void printHelp(std::FILE *messages)
         std::fputs(piece, messages);
 }
 
-// Where an option word counts: at the start of a word (after extra dashes
-// too, so that --tau still works as -tau), or at the end of the first word.
-bool counts(const char *line, const char *at, std::size_t length)
-{
-    const char *start = at;
-    while (start > line && start[-1] == '-')
-        --start;
-    if (start == line || isWhite(start[-1]))
-        return true;
-    const char *first = line;
-    while (*first != '\0' && isWhite(*first))
-        ++first;
-    const char *firstEnd = first;
-    while (*firstEnd != '\0' && !isWhite(*firstEnd))
-        ++firstEnd;
-    return at > first && at + length == firstEnd;
-}
-
 }  // namespace
 
-const char *findOption(const char *line, const char *word)
+InputStop readOptions(const std::vector<std::string> &words, Settings *settings,
+                      std::string *problem)
 {
-    const std::size_t length = std::strlen(word);
-    for (const char *at = std::strstr(line, word); at != nullptr; at = std::strstr(at + 1, word))
-        if (counts(line, at, length))
-            return at;
-    return nullptr;
-}
-
-InputStop readOptions(const char *line, Settings *settings)
-{
-    if (const char *found = findOption(line, "-tab")) {
-        const char *p = scanWord(found, nullptr);
-        scanWord(p, &settings->nmrDrawTab);
-    }
-    if (const char *found = findOption(line, "-tau")) {
-        settings->tau.resize(3);
-        float *const delays[] = {&settings->tau[0], &settings->tau[1], &settings->tau[2]};
-        scanNumbers(found, delays, 3);
-    }
-    if (const char *found = findOption(line, "-noise")) {
-        float *const noise[] = {&settings->NOISE};
-        scanNumbers(found, noise, 1);
-    }
-    if (const char *found = findOption(line, "-err")) {
-        float *const ratio[] = {&settings->SN};
-        scanNumbers(found, ratio, 1);
+    ClassicLine line(words);
+    readTable(&line, settings);
+    if (!readTau(line, settings, problem) ||
+        !readOneNumber(line, "-noise", &settings->NOISE, problem) ||
+        !readOneNumber(line, "-err", &settings->SN, problem))
+        return InputStop::BadValue;
+    if (line.find("-err") != nullptr) {
         // A ratio that was never read is still 0 and is refused with it;
         // one that is not a number gives no noise to simulate either.
         if (static_cast<double>(settings->SN) == 0.0 || std::isnan(settings->SN))
             return InputStop::NoRatio;
         settings->SIM_ERR = 1;
     }
-    if (findOption(line, "-help") != nullptr)
+    if (line.find("-help") != nullptr)
         return InputStop::Help;
     return InputStop::None;
 }
@@ -155,9 +124,12 @@ void stop(std::FILE *messages, const std::string &message)
     std::exit(1);
 }
 
-void input(const char *line, Settings *settings, std::FILE *messages)
+void input(const std::vector<std::string> &words, Settings *settings, std::FILE *messages)
 {
-    switch (readOptions(line, settings)) {
+    std::string problem;
+    switch (readOptions(words, settings, &problem)) {
+    case InputStop::BadValue:
+        stop(messages, "kova: " + problem);
     case InputStop::NoRatio:
         stop(messages, "Must input S/N ratio!");
     case InputStop::Help:

@@ -1,5 +1,5 @@
-// Run control: the joined command line, the classic options found in it,
-// the help text, and the ends of a run.
+// Run control: the classic options found in the command line, the help
+// text, and the ends of a run.
 #ifndef KOVA_RUN_CONTROL_H
 #define KOVA_RUN_CONTROL_H
 
@@ -9,21 +9,19 @@
 
 #include "settings.h"
 
-// The words joined into one line, every word followed by one blank.
-std::string joinCommandLine(const std::vector<std::string> &words);
-
-// The first place in the line where an option word counts: the start of a
-// word, or the end of the first word (the program's name). nullptr if none.
-const char *findOption(const char *line, const char *word);
-
-// Sets the classic options found in the joined line (-tab, -tau, -noise,
-// -err) and tells whether the run must stop; prints nothing.
-enum class InputStop { None, NoRatio, Help };
-InputStop readOptions(const char *line, Settings *settings);
+// Sets the classic options (-tab, -tau, -noise, -err) found in the argument
+// words (the program's name first, the long options taken out) and tells
+// whether the run must stop; prints nothing. For a BadValue, *problem says
+// what is wrong, e.g. -noise takes a number, not "45,000". The options are
+// read in that order and the first stop wins; -help is looked for last.
+enum class InputStop { None, NoRatio, Help, BadValue };
+InputStop readOptions(const std::vector<std::string> &words, Settings *settings,
+                      std::string *problem);
 
 // readOptions, then the message of a stop on `messages`: ends the program
-// with status 1 after the help text or the missing-ratio message.
-void input(const char *line, Settings *settings, std::FILE *messages);
+// with status 1 after the help text, the missing-ratio message or
+// "kova: " and the problem of a bad value.
+void input(const std::vector<std::string> &words, Settings *settings, std::FILE *messages);
 
 // Writes the message and a line feed to `messages` and ends the program with
 // status 1: every stop after a message goes this way.

@@ -13,16 +13,18 @@ inline const std::vector<float> defaultDelays = {0.00193f, 0.00373f, 0.00722f};
 struct Settings {
     // The classic options.
     std::string nmrDrawTab;                  // -tab: the peak table; empty until given
-    std::vector<float> tau = defaultDelays;  // -tau: the delays, seconds
+    std::vector<float> tau = defaultDelays;  // -tau or --delays: the delays, seconds
     float NOISE = 0.0f;                      // -noise: the spectrum's noise level
     float SN = 0.0f;                         // -err: the signal-to-noise ratio to simulate
     int SIM_ERR = 0;                         // 1 once -err has been given
 
     // The long options.
-    bool mc = false;         // --mc: the precision of every peak
-    bool tsv = false;        // --tsv: tab-separated report, messages to stderr
-    bool version = false;    // --version
-    bool seedGiven = false;  // --seed N: the Monte Carlo runs' clock reads N
+    bool mc = false;           // --mc: the precision of every peak
+    bool tsv = false;          // --tsv: tab-separated report, messages to stderr
+    bool version = false;      // --version
+    bool help = false;         // --help: the usage
+    bool delaysGiven = false;  // --delays LIST: tau holds its 3 to 64 delays
+    bool seedGiven = false;    // --seed N: the Monte Carlo runs' clock reads N
     std::uint32_t seed = 0;
     std::string plotFile;  // --plot FILE: an SVG of the fits; empty if not asked
 };

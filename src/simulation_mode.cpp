@@ -4,10 +4,12 @@
 #include "output_file.h"
 #include "report.h"
 #include "run_control.h"
+#include "run_warnings.h"
 #include "svg_plot.h"
 
 void errorSimulationStage(const Settings &settings, std::FILE *messages)
 {
+    printRunWarnings(settings, messages);
     std::vector<float> fittedJ;
     const bool plot = !settings.plotFile.empty();
     const SimulationErrors e = simulateErrors(settings.SN, settings.tau, monteCarloClock(settings),

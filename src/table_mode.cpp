@@ -14,6 +14,7 @@
 #include "peak_mc.h"
 #include "report.h"
 #include "run_control.h"
+#include "run_warnings.h"
 #include "svg_plot.h"
 
 namespace {
@@ -52,6 +53,17 @@ std::vector<Precision> precisionOf(const std::vector<Reported> &peaks, const Set
                           showProgress ? std::function<void(size_t)>(progress) : nullptr);
 }
 
+// "-" is standard input, as for other Unix tools; messages call it that.
+std::FILE *openTable(const std::string &name)
+{
+    return name == "-" ? stdin : std::fopen(name.c_str(), "r");
+}
+
+std::string shownName(const std::string &name)
+{
+    return name == "-" ? "standard input" : name;
+}
+
 }  // namespace
 
 void peakTableStage(const Settings &settings, std::FILE *messages)
@@ -59,10 +71,11 @@ void peakTableStage(const Settings &settings, std::FILE *messages)
     if (settings.mc && settings.NOISE == 0.0f)
         stop(messages, "kova: --mc needs the noise level (-noise): each peak's trials draw noise "
                        "at its height / noise");
-    const std::string &name = settings.nmrDrawTab;
-    std::FILE *table = std::fopen(name.c_str(), "r");
+    const std::string name = shownName(settings.nmrDrawTab);
+    std::FILE *table = openTable(settings.nmrDrawTab);
     if (table == nullptr)
         stop(messages, "Error opening input file " + name + " ...");
+    printRunWarnings(settings, messages);
 
     const TableRun run = fitTable(table, messages, settings.tau, settings.NOISE);
     if (run.outcome == TableRun::Outcome::ReadError)
@@ -70,6 +83,8 @@ void peakTableStage(const Settings &settings, std::FILE *messages)
     if (run.outcome == TableRun::Outcome::NotThreeD)
         stop(messages,
              "Error: " + name + " is " + run.dimension + "; kova fits 3D CBCACONH-J tables");
+    if (run.fits == 0)
+        std::fputs("Note: no assigned peak line was fitted\n", stderr);
     if (run.refits > 0)
         std::fprintf(messages,
                      "Note: %ld of %ld fits were repeated in normalised units (the fit from "

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run_kova.h"
@@ -109,6 +110,437 @@ TEST_P(Cli, PrintsExactlyAndExitsWithStatus)
 
 INSTANTIATE_TEST_SUITE_P(Cases, Cli, testing::ValuesIn(cliCases),
                          [](const testing::TestParamInfo<CliCase> &i) { return i.param.name; });
+
+// The command lines of the fixes that followed: standard output, standard
+// error and status, byte for byte. "{dir}" in a word or an expected text
+// stands for the directory of the fixtures below.
+struct RunCase {
+    const char *name;
+    std::vector<std::string> argv;
+    std::string out;
+    std::string err;
+    int status;
+    const char *input = "";  // a fixture read as standard input; "" for /dev/null
+};
+
+std::ostream &operator<<(std::ostream &os, const RunCase &c)
+{
+    return os << c.name;
+}
+
+// One assigned peak of A = 1, J = 290 Hz, height 1e5, at the default delays
+// and with a fourth intensity at 0.0108 s.
+const std::string peakFields =
+    "    1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 +1.0e+05 1 1 1 "
+    "1 1 1 1 0.97 -0.25 0.29";
+const std::string onePeak = peakFields + "\n";
+const std::string fourDelays = peakFields + " -0.40\n";
+
+bool writeFixtures(const TempDir &dir)
+{
+    for (const char *name : {"one.tab", "my peaks.tab", "run -err 5.tab"})
+        dir.write(name, onePeak);
+    dir.write("four.tab", fourDelays);
+    dir.write("2d.tab", "VARS INDEX X_AXIS Y_AXIS\n");
+    dir.write("none.tab", "REMARK no peak lines\n");
+    dir.write("short.tab", "REMARK one short line\n    1 2 3\n");
+    return true;
+}
+
+const std::string &fixtureDir()
+{
+    static const TempDir dir;
+    static const bool written = writeFixtures(dir);
+    (void)written;
+    return dir.path();
+}
+
+std::string withDir(std::string text)
+{
+    const std::string mark = "{dir}";
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
+        text.replace(at, mark.size(), fixtureDir());
+    return text;
+}
+
+class CliRun : public testing::TestWithParam<RunCase> {};
+
+TEST_P(CliRun, PrintsExactlyAndExitsWithStatus)
+{
+    const RunCase &c = GetParam();
+    std::vector<std::string> argv;
+    for (const std::string &word : c.argv)
+        argv.push_back(withDir(word));
+    const std::string input = *c.input != '\0' ? fixtureDir() + "/" + c.input : "";
+    const RunResult r = runKova(argv, "", input);
+    EXPECT_EQ(r.out, withDir(c.out));
+    EXPECT_EQ(r.err, withDir(c.err));
+    EXPECT_EQ(r.status, c.status);
+}
+
+auto caseName = [](const testing::TestParamInfo<RunCase> &i) { return i.param.name; };
+
+const std::string oneReport =
+    "Assignment:    1  RMS:    0.001  S/N:   20.00 A:     0.987 J:   290.111\n";
+const std::string oneTsv = "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\n"
+                           "1\t1\t1\t100000\t20\t0.00119827152\t0.987269998\t290.11145\t0\n";
+const std::string nothingFitted = "Note: no assigned peak line was fitted\n";
+const std::string seed1Summary = "S/N:   20.00    ERR_A:    0.050    ERR_J:    2.509\n";
+
+// A value that only begins like a number stops the run; one that is wholly
+// a number, or no number at all, behaves as it always has.
+const RunCase halfReadCases[] = {
+    {"NoiseWithThousandsSeparator",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "45,000"},
+     "kova: -noise takes a number, not \"45,000\"\n",
+     "",
+     1},
+    {"NoiseWithUnit",
+     {"kova", "-noise", "45k"},
+     "kova: -noise takes a number, not \"45k\"\n",
+     "",
+     1},
+    {"DelaysInMilliseconds",
+     {"kova", "-tau", "1.93ms", "3.73ms", "7.22ms"},
+     "kova: -tau takes a number, not \"1.93ms\"\n",
+     "",
+     1},
+    {"LastDelayHalfRead",
+     {"kova", "-tau", "0.00193", "0.00373", "7.22ms"},
+     "kova: -tau takes a number, not \"7.22ms\"\n",
+     "",
+     1},
+    {"RatioHalfRead", {"kova", "-err", "20x"}, "kova: -err takes a number, not \"20x\"\n", "", 1},
+    {"ProgramNamedKovaErr", {"kova-err", "20x"}, "kova: -err takes a number, not \"20x\"\n", "", 1},
+    {"HalfReadBeforeHelp",
+     {"kova", "-noise", "45k", "-help"},
+     "kova: -noise takes a number, not \"45k\"\n",
+     "",
+     1},
+    {"ArgumentWithABlank",
+     {"kova", "-noise", "45 000"},
+     "kova: -noise takes a number, not \"45 000\"\n",
+     "",
+     1},
+    {"WordQuotedLikeATableField",
+     {"kova", "-noise", "5\x1b[2J" + std::string(50, '0')},
+     "kova: -noise takes a number, not \"5\\x1b[2J" + std::string(35, '0') + "\"\n",
+     "",
+     1},
+    {"MessageOnStandardErrorWithTsv",
+     {"kova", "--tsv", "-noise", "45k"},
+     "",
+     "kova: -noise takes a number, not \"45k\"\n",
+     1},
+    {"WholeNumberWithSignAndExponent",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "+5e3"},
+     oneReport,
+     "",
+     0},
+    {"WordThatIsNoNumberKeepsTheDelay",
+     {"kova", "-tab", "{dir}/one.tab", "-tau", "0.00193", "0.00373", "-noise", "5000"},
+     oneReport,
+     "",
+     0},
+    {"RatioFollowedByHelp", {"kova", "-err", "-help"}, noRatio, "", 1},
+};
+INSTANTIATE_TEST_SUITE_P(HalfRead, CliRun, testing::ValuesIn(halfReadCases), caseName);
+
+const std::string millis = ": delays are in seconds; these look like milliseconds\n";
+const std::string notSeconds = ": delays must be finite and above 0\n";
+
+// Delays that cannot be seconds: one warning before anything else; the run
+// goes on.
+const RunCase delayWarningCases[] = {
+    {"TauInMilliseconds",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "1.93", "3.73", "7.22"},
+     "Warning: -tau 1.93 3.73 7.22" + millis +
+         "Note: 1 of 1 fits were repeated in normalised units (the fit from A = 1.1, J = 260 "
+         "stopped short of the minimum)\n"
+         "Assignment:    1  RMS:    0.060  S/N:   20.00 A:    -0.925 J:   268.128\n",
+     "",
+     0},
+    {"ZeroDelay",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "0"},
+     "Warning: -tau 0 0.00373 0.00722" + notSeconds +
+         "Assignment:    1  RMS:    0.560  S/N:   20.00 A:     0.297 J:   355.278\n",
+     "",
+     0},
+    // A run that stops at once is told only why.
+    {"NoWarningBeforeTheOpenError",
+     {"kova", "-tab", missing, "-tau", "-1", "inf", "2"},
+     openError(missing),
+     "",
+     1},
+    {"WarningBeforeTheTablesOwnWarnings",
+     {"kova", "-tab", "{dir}/short.tab", "-noise", "5000", "-tau", "-1", "inf", "2"},
+     "Warning: -tau -1 inf 2" + notSeconds +
+         "Warning: line 2: has only 3 of 36 fields, line not fitted\n",
+     nothingFitted,
+     0},
+    {"WarningOnStandardErrorWithTsv",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "0", "--tsv"},
+     "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\n"
+     "1\t1\t1\t100000\t20\t0.560032427\t0.29657951\t355.277771\t0\n",
+     "Warning: -tau 0 0.00373 0.00722" + notSeconds,
+     0},
+    {"ErrorSimulationWarnsToo",
+     {"kova", "-err", "20", "--seed", "1", "-tau", "1.93", "3.73", "7.22"},
+     "Warning: -tau 1.93 3.73 7.22" + millis +
+         "S/N:   20.00    ERR_A:    0.351    ERR_J:    0.002\n",
+     "",
+     0},
+    {"DelaysListInMilliseconds",
+     {"kova", "-err", "20", "--seed", "1", "--delays", "1.93,3.73,7.22"},
+     "Warning: --delays 1.93,3.73,7.22" + millis +
+         "S/N:   20.00    ERR_A:    0.351    ERR_J:    0.002\n",
+     "",
+     0},
+};
+INSTANTIATE_TEST_SUITE_P(DelayWarnings, CliRun, testing::ValuesIn(delayWarningCases), caseName);
+
+// File names with blanks: the values after an option word are whole
+// arguments.
+const RunCase blankCases[] = {
+    {"TableNameWithABlank",
+     {"kova", "-tab", "{dir}/my peaks.tab", "-noise", "5000"},
+     oneReport,
+     "",
+     0},
+    {"MissingTableNameWithABlank",
+     {"kova", "-tab", "{dir}/no such.tab"},
+     "Error opening input file {dir}/no such.tab ...\n",
+     "",
+     1},
+    {"TablePrefixWithABlankName",
+     {"kova", "-table", "{dir}/my peaks.tab", "-noise", "5000"},
+     oneReport,
+     "",
+     0},
+    {"OptionWordsInsideTheNameDoNotCount",
+     {"kova", "-tab", "{dir}/run -err 5.tab", "-noise", "5000"},
+     oneReport,
+     "",
+     0},
+    {"WholeCommandInOneArgument", {"kova", "-tab {dir}/one.tab -noise 5000"}, oneReport, "", 0},
+    {"EmptyArgumentsHoldNoWord",
+     {"kova", "-tab", "", "{dir}/one.tab", "-noise", "", "5000"},
+     oneReport,
+     "",
+     0},
+};
+INSTANTIATE_TEST_SUITE_P(Blanks, CliRun, testing::ValuesIn(blankCases), caseName);
+
+// -tab - reads standard input.
+const RunCase standardInputCases[] = {
+    {"TableOnStandardInput", {"kova", "-tab", "-", "-noise", "5000"}, oneReport, "", 0, "one.tab"},
+    {"TsvOfStandardInput",
+     {"kova", "-tab", "-", "-noise", "5000", "--tsv"},
+     oneTsv,
+     "",
+     0,
+     "one.tab"},
+    {"NotThreeD",
+     {"kova", "-tab", "-"},
+     "Error: standard input is a 2D peak table (its VARS line has no Z_AXIS); kova fits 3D "
+     "CBCACONH-J tables\n",
+     "",
+     1,
+     "2d.tab"},
+    {"DirectoryAsStandardInput",
+     {"kova", "-tab", "-"},
+     "Error reading input file standard input: Is a directory\n",
+     "",
+     1,
+     "."},
+};
+INSTANTIATE_TEST_SUITE_P(StandardInput, CliRun, testing::ValuesIn(standardInputCases), caseName);
+
+const std::string usage =
+    "Usage: kova -tab TABLE -noise NOISE [-tau T0 T1 T2 | --delays LIST]\n"
+    "            [--mc] [--seed N] [--tsv] [--plot FILE]\n"
+    "  or:  kova -err S/N [-tau T0 T1 T2 | --delays LIST]\n"
+    "            [--seed N] [--tsv] [--plot FILE]\n"
+    "  or:  kova -help | --help | --version\n"
+    "Fit A*sin(PI*J*tau) to the intensities of every assigned peak of an nmrDraw\n"
+    "3D CBCACONH-J peak table; with -err, estimate how precisely A and J are\n"
+    "fitted at a signal-to-noise ratio.\n"
+    "\n"
+    "  -tab TABLE      the peak table; - reads standard input\n"
+    "  -noise NOISE    the spectrum's noise level; S/N is peak height / NOISE\n"
+    "  -tau T0 T1 T2   the three delays in seconds (default 0.00193 0.00373 0.00722)\n"
+    "  -err S/N        simulate 1000 fits of a reference peak at this S/N\n"
+    "  -help           print the classic help text and exit with status 1\n"
+    "  --delays LIST   3 to 64 delays in seconds, comma-separated, instead of -tau\n"
+    "  --mc            add each peak's Monte Carlo precision (needs -noise)\n"
+    "  --seed N        seed the Monte Carlo runs with N (0 to 4294967295)\n"
+    "  --tsv           write the report tab-separated; messages go to standard error\n"
+    "  --plot FILE     write an SVG picture of the fits (-err: a histogram of J)\n"
+    "  --help          print this usage and exit\n"
+    "  --version       print the version and exit\n"
+    "\n"
+    "Values are separate words; one that is not wholly a number (45,000, 1.93ms)\n"
+    "stops the run. Exit status: 0 for a complete run, 1 otherwise.\n"
+    "Full documentation: man kova\n";
+
+const RunCase usageCases[] = {
+    {"LongHelp", {"kova", "--help"}, usage, "", 0},
+    {"LongHelpInsteadOfARun", {"kova", "-err", "20", "--help"}, usage, "", 0},
+    {"LongHelpOnStandardOutputWithTsv", {"kova", "--tsv", "--help"}, usage, "", 0},
+    {"ClassicHelpKeepsItsText", {"kova", "-help"}, help, "", 1},
+    {"ClassicHelpAfterExtraDashes", {"kova", "---help"}, help, "", 1},
+    {"LongHelpTakesNoValue", {"kova", "--help=all"}, "kova: --help takes no value\n", "", 1},
+};
+INSTANTIATE_TEST_SUITE_P(Usage, CliRun, testing::ValuesIn(usageCases), caseName);
+
+std::string unknown(const std::string &word)
+{
+    return "kova: unknown option " + word + " (see kova --help)\n";
+}
+
+// Unknown and misplaced long options stop the run; one with no effect gets
+// a warning.
+const RunCase longOptionCases[] = {
+    {"MistypedSeed", {"kova", "-err", "20", "--sed", "1"}, unknown("--sed"), "", 1},
+    {"MistypedTsv", {"kova", "-tab", "{dir}/one.tab", "--tvs"}, unknown("--tvs"), "", 1},
+    {"Verbose", {"kova", "-tab", "{dir}/one.tab", "--verbose"}, unknown("--verbose"), "", 1},
+    {"UnknownBeforeTsv", {"kova", "--verbose", "--tsv"}, "", unknown("--verbose"), 1},
+    {"PlotBeforeTsv",
+     {"kova", "-tab", "{dir}/one.tab", "--plot", "--tsv"},
+     "",
+     "kova: --plot takes the name of the SVG file to write, not the option \"--tsv\"\n",
+     1},
+    {"SeedBeforeTsv",
+     {"kova", "-err", "20", "--seed", "--tsv"},
+     "",
+     "kova: --seed takes a whole number from 0 to 4294967295, not the option \"--tsv\"\n",
+     1},
+    {"PlotBeforeNoise",
+     {"kova", "-tab", "{dir}/one.tab", "--plot", "-noise", "45000"},
+     "kova: --plot takes the name of the SVG file to write, not the option \"-noise\"\n",
+     "",
+     1},
+    {"SeedGivenTwice",
+     {"kova", "-err", "20", "--seed", "1", "--seed", "2"},
+     "kova: --seed is given twice, as \"1\" and as \"2\"\n",
+     "",
+     1},
+    {"SeedRepeated", {"kova", "-err", "20", "--seed", "1", "--seed=1"}, seed1Summary, "", 0},
+    {"PlotGivenTwice",
+     {"kova", "-tab", "{dir}/one.tab", "--plot", "{dir}/a.svg", "--plot", "{dir}/b.svg"},
+     "kova: --plot is given twice, as \"{dir}/a.svg\" and as \"{dir}/b.svg\"\n",
+     "",
+     1},
+    {"MonteCarloWithErr",
+     {"kova", "-err", "20", "--seed", "1", "--mc"},
+     "Warning: --mc has no effect with -err\n" + seed1Summary,
+     "",
+     0},
+    {"SeedWithoutMonteCarlo",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "--seed", "1"},
+     "Warning: --seed has no effect without --mc or -err\n" + oneReport,
+     "",
+     0},
+    {"SeedWarningOnStandardErrorWithTsv",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "--seed", "1", "--tsv"},
+     oneTsv,
+     "Warning: --seed has no effect without --mc or -err\n",
+     0},
+    {"ClassicWordsAfterExtraDashes",
+     {"kova", "--tab", "{dir}/one.tab", "--noise", "5000"},
+     oneReport,
+     "",
+     0},
+};
+INSTANTIATE_TEST_SUITE_P(LongOptions, CliRun, testing::ValuesIn(longOptionCases), caseName);
+
+// A table run that fits nothing says so on standard error; standard output
+// and the status are as they were.
+const RunCase nothingFittedCases[] = {
+    {"NoPeakLines", {"kova", "-tab", "{dir}/none.tab", "-noise", "5000"}, "", nothingFitted, 0},
+    {"OnlyAShortLine",
+     {"kova", "-tab", "{dir}/short.tab", "-noise", "5000"},
+     "Warning: line 2: has only 3 of 36 fields, line not fitted\n",
+     nothingFitted,
+     0},
+    {"AsTsv",
+     {"kova", "-tab", "{dir}/short.tab", "-noise", "5000", "--tsv"},
+     "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\n",
+     "Warning: line 2: has only 3 of 36 fields, line not fitted\n" + nothingFitted,
+     0},
+    {"EmptyStandardInput", {"kova", "-tab", "-", "-noise", "5000"}, "", nothingFitted, 0},
+    {"MoreDelaysThanTheTableHas",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "--delays",
+      "0.00193,0.00373,0.00722,0.0108"},
+     "Warning: line 1: has only 36 of 37 fields, line not fitted\n",
+     nothingFitted,
+     0},
+};
+INSTANTIATE_TEST_SUITE_P(NothingFitted, CliRun, testing::ValuesIn(nothingFittedCases), caseName);
+
+// --delays LIST: 3 to 64 delays, each wholly a number, finite and above 0.
+const RunCase delaysCases[] = {
+    {"FourDelays",
+     {"kova", "-tab", "{dir}/four.tab", "-noise", "5000", "--delays",
+      "0.00193,0.00373,0.00722,0.0108"},
+     "Assignment:    1  RMS:    0.001  S/N:   20.00 A:     0.987 J:   290.087\n",
+     "",
+     0},
+    {"TooFew",
+     {"kova", "-err", "20", "--delays", "0.00193,0.00373"},
+     "kova: --delays takes 3 to 64 delays; \"0.00193,0.00373\" has 2\n",
+     "",
+     1},
+    {"HalfReadDelay",
+     {"kova", "-err", "20", "--delays", "1.93ms,3.73ms,7.22ms"},
+     "kova: --delays takes numbers, not \"1.93ms\"\n",
+     "",
+     1},
+    {"ZeroDelay",
+     {"kova", "-err", "20", "--delays=0,0.00373,0.00722"},
+     "kova: --delays: delays must be finite and above 0, not \"0\"\n",
+     "",
+     1},
+    {"ValueMissing",
+     {"kova", "--delays"},
+     "kova: --delays takes 3 to 64 delays in seconds, "
+     "comma-separated\n",
+     "",
+     1},
+    {"GivenWithTau",
+     {"kova", "-err", "20", "--delays", "0.002,0.004,0.008", "-tau", "0.002", "0.004", "0.008"},
+     "kova: --delays replaces -tau; give one of them\n",
+     "",
+     1},
+    {"MessageOnStandardErrorWithTsv",
+     {"kova", "--delays", "0.002,0.004", "--tsv"},
+     "",
+     "kova: --delays takes 3 to 64 delays; \"0.002,0.004\" has 2\n",
+     1},
+};
+INSTANTIATE_TEST_SUITE_P(Delays, CliRun, testing::ValuesIn(delaysCases), caseName);
+
+TEST(CliDelays, ThreeDelaysAreTheSameRunAsTau)
+{
+    const std::string example = KOVA_SOURCE_DIR "/examples/cbcaconh-j.tab";
+    const std::string list = "0.00193,0.00373,0.00722";
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> runs = {
+        {{"kova", "-tab", example, "-noise", "45000", "-tau", "0.00193", "0.00373", "0.00722"},
+         {"kova", "-tab", example, "-noise", "45000", "--delays", list}},
+        {{"kova", "-err", "20", "--seed", "1", "-tau", "0.00193", "0.00373", "0.00722"},
+         {"kova", "-err", "20", "--seed", "1", "--delays", list}},
+        {{"kova", "-tab", example, "-noise", "45000", "-tau", "0.002", "0.004", "0.0075", "--tsv"},
+         {"kova", "-tab", example, "-noise", "45000", "--delays=0.002,0.004,0.0075", "--tsv"}},
+    };
+    for (const auto &run : runs) {
+        const RunResult tau = runKova(run.first), delays = runKova(run.second);
+        EXPECT_EQ(tau.status, 0);
+        EXPECT_NE(tau.out, "");
+        EXPECT_EQ(delays.out, tau.out) << run.second.back();
+        EXPECT_EQ(delays.err, tau.err);
+        EXPECT_EQ(delays.status, tau.status);
+    }
+}
 
 TEST(CliOutput, FileNameLongerThan39CharactersIsOpened)
 {

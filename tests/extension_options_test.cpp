@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "extension_options.h"
+#include "fit.h"
 #include "run_kova.h"
 #include "settings.h"
 
@@ -16,6 +19,7 @@ struct Expected {
     bool mc, tsv, version, seedGiven;
     std::uint32_t seed;
     const char *plotFile;
+    bool help = false;
 };
 
 struct TakeCase {
@@ -60,11 +64,78 @@ const TakeCase takeCases[] = {
      {false, false, false, false, 0, "-fits-tau.svg"},
      ""},
     {"ProgramNameIsNeverAnOption", {"--mc"}, {"--mc"}, none, ""},
-    {"UnknownLongWordsStayClassic",
-     {"kova", "--tau", "1", "--mcx"},
-     {"kova", "--tau", "1", "--mcx"},
+    {"ClassicWordsAfterExtraDashesStayClassic",
+     {"kova", "--tau", "1", "--table", "t", "--noise", "5", "---err", "3", "--helpme"},
+     {"kova", "--tau", "1", "--table", "t", "--noise", "5", "---err", "3", "--helpme"},
      none,
      ""},
+    {"HelpTakenOut",
+     {"kova", "-err", "5", "--help"},
+     {"kova", "-err", "5"},
+     {false, false, false, false, 0, "", true},
+     ""},
+    {"UnknownLongWord",
+     {"kova", "--tau", "1", "--mcx"},
+     {},
+     none,
+     "unknown option --mcx (see kova --help)"},
+    {"UnknownLongWordWithValue",
+     {"kova", "--sed=1"},
+     {},
+     none,
+     "unknown option --sed=1 (see kova --help)"},
+    {"UnknownWordQuoted",
+     {"kova", "--\x1b[2J"},
+     {},
+     none,
+     "unknown option --\\x1b[2J (see kova --help)"},
+    {"DashesAlone", {"kova", "--"}, {}, none, "unknown option -- (see kova --help)"},
+    {"FirstProblemIsKept",
+     {"kova", "--verbose", "--seed", "x"},
+     {},
+     none,
+     "unknown option --verbose (see kova --help)"},
+    {"FlagWithValue", {"kova", "--tsv=yes"}, {}, none, "--tsv takes no value"},
+    {"PlotBeforeALongOption",
+     {"kova", "--plot", "--tsv"},
+     {},
+     none,
+     "--plot takes the name of the SVG file to write, not the option \"--tsv\""},
+    {"PlotBeforeAClassicOption",
+     {"kova", "--plot", "-noise", "45000"},
+     {},
+     none,
+     "--plot takes the name of the SVG file to write, not the option \"-noise\""},
+    {"SeedBeforeAnOption",
+     {"kova", "--seed", "--tsv"},
+     {},
+     none,
+     "--seed takes a whole number from 0 to 4294967295, not the option \"--tsv\""},
+    {"DelaysBeforeAnOption",
+     {"kova", "--delays", "-table"},
+     {},
+     none,
+     "--delays takes 3 to 64 delays in seconds, comma-separated, not the option \"-table\""},
+    {"PlotJoinedByEqualsTakesAnyWord",
+     {"kova", "--plot=--tsv"},
+     {"kova"},
+     {false, false, false, false, 0, "--tsv"},
+     ""},
+    {"SeedRepeatedWithTheSameValue",
+     {"kova", "--seed", "7", "--seed=007"},
+     {"kova"},
+     {false, false, false, true, 7, ""},
+     ""},
+    {"SeedGivenTwice",
+     {"kova", "--seed", "1", "--seed", "2"},
+     {},
+     none,
+     "--seed is given twice, as \"1\" and as \"2\""},
+    {"PlotGivenTwice",
+     {"kova", "--plot", "a.svg", "--plot=b.svg"},
+     {},
+     none,
+     "--plot is given twice, as \"a.svg\" and as \"b.svg\""},
     {"SeedNotANumber",
      {"kova", "--seed", "x"},
      {},
@@ -111,10 +182,109 @@ TEST_P(TakeExtensions, SplitsTheArgumentVector)
     EXPECT_EQ(got.seedGiven, c.expected.seedGiven);
     EXPECT_EQ(got.seed, c.expected.seed);
     EXPECT_EQ(got.plotFile, c.expected.plotFile);
+    EXPECT_EQ(got.help, c.expected.help);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TakeExtensions, testing::ValuesIn(takeCases),
                          [](const testing::TestParamInfo<TakeCase> &i) { return i.param.name; });
+
+// takeExtensions on a vector of words.
+bool take(std::vector<std::string> words, Settings *settings, std::string *error)
+{
+    std::vector<char *> argv;
+    for (std::string &w : words)
+        argv.push_back(w.data());
+    std::vector<std::string> rest;
+    return takeExtensions(static_cast<int>(argv.size()), argv.data(), settings, &rest, error);
+}
+
+TEST(TakeExtensionsFault, LaterTsvStillSendsTheMessageToStandardError)
+{
+    for (const std::vector<std::string> &words :
+         {std::vector<std::string>{"kova", "--verbose", "--tsv"},
+          std::vector<std::string>{"kova", "--plot", "--tsv"}}) {
+        Settings s;
+        std::string error;
+        EXPECT_FALSE(take(words, &s, &error));
+        EXPECT_TRUE(s.tsv) << error;
+    }
+}
+
+std::vector<float> floats(std::initializer_list<const char *> texts)
+{
+    std::vector<float> values;
+    for (const char *t : texts)
+        values.push_back(std::strtof(t, nullptr));
+    return values;
+}
+
+TEST(Delays, ListOfThreeToSixtyFour)
+{
+    const struct {
+        const char *list;
+        std::vector<float> delays;
+    } cases[] = {
+        {"0.00193,0.00373,0.00722", floats({"0.00193", "0.00373", "0.00722"})},
+        {"0.00193,0.00373,0.00722,0.0108", floats({"0.00193", "0.00373", "0.00722", "0.0108"})},
+        {"1e-3, 2E-3 ,+3e-3", floats({"1e-3", "2e-3", "3e-3"})},
+        {"2,3,4", floats({"2", "3", "4"})},  // milliseconds, surely, but a warning says so
+    };
+    for (const auto &c : cases) {
+        Settings s;
+        std::string error;
+        EXPECT_TRUE(take({"kova", "--delays", c.list}, &s, &error)) << error;
+        EXPECT_TRUE(s.delaysGiven);
+        EXPECT_EQ(s.tau, c.delays) << c.list;
+    }
+    std::string many = "0.001";
+    for (int k = 1; k < maxDelays; ++k)
+        many += ",0.001";
+    Settings s;
+    std::string error;
+    EXPECT_TRUE(take({"kova", "--delays=" + many}, &s, &error)) << error;
+    EXPECT_EQ(s.tau.size(), static_cast<std::size_t>(maxDelays));
+    EXPECT_FALSE(take({"kova", "--delays", many + ",0.001"}, &s, &error));
+    EXPECT_EQ(error, "--delays takes 3 to 64 delays; \"0.001,0.001,0.001,0.001,0.001,0.001,0.00\" "
+                     "has 65");
+}
+
+TEST(Delays, RefusedLists)
+{
+    const struct {
+        std::vector<std::string> words;
+        const char *error;
+    } cases[] = {
+        {{"kova", "--delays", "0.001,0.002"},
+         "--delays takes 3 to 64 delays; \"0.001,0.002\" has 2"},
+        {{"kova", "--delays", "0.001,2ms,0.003"}, "--delays takes numbers, not \"2ms\""},
+        {{"kova", "--delays", "0.001;0.002;0.003"},
+         "--delays takes numbers, not \"0.001;0.002;0.003\""},
+        {{"kova", "--delays", "0.001,,0.003"}, "--delays takes numbers, not \"\""},
+        {{"kova", "--delays", "0.001,0.002,0.003,"}, "--delays takes numbers, not \"\""},
+        {{"kova", "--delays", "0.001,0,0.003"},
+         "--delays: delays must be finite and above 0, not \"0\""},
+        {{"kova", "--delays", "-0.001,0.002,0.003"},
+         "--delays: delays must be finite and above 0, not \"-0.001\""},
+        {{"kova", "--delays", "0.001,nan,0.003"},
+         "--delays: delays must be finite and above 0, not \"nan\""},
+        {{"kova", "--delays", "0.001,0.002,1e39"},
+         "--delays: delays must be finite and above 0, not \"1e39\""},
+        {{"kova", "--delays"}, "--delays takes 3 to 64 delays in seconds, comma-separated"},
+        {{"kova", "--delays="}, "--delays takes 3 to 64 delays in seconds, comma-separated"},
+        {{"kova", "--delays", "1,2,3", "--delays", "1,2,4"},
+         "--delays is given twice, as \"1,2,3\" and as \"1,2,4\""},
+    };
+    for (const auto &c : cases) {
+        Settings s;
+        std::string error;
+        EXPECT_FALSE(take(c.words, &s, &error));
+        EXPECT_EQ(error, c.error);
+    }
+    Settings s;
+    std::string error;
+    EXPECT_TRUE(take({"kova", "--delays", "1,2,3", "--delays=1.0,2,3"}, &s, &error))
+        << "the same delays twice";
+}
 
 const std::string example = KOVA_SOURCE_DIR "/examples/cbcaconh-j.tab";
 

@@ -5,11 +5,35 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "classic_line.h"
 #include "fixtures.h"
 #include "run_control.h"
 
 namespace {
+
+// The argument words a shell would pass for a line of words without blanks:
+// the line split at its blanks (joinCommandLine undone).
+std::vector<std::string> argumentsOf(const std::string &line)
+{
+    std::vector<std::string> words;
+    std::size_t from = 0;
+    for (std::size_t blank = line.find(' '); blank != std::string::npos;
+         blank = line.find(' ', from)) {
+        words.push_back(line.substr(from, blank - from));
+        from = blank + 1;
+    }
+    if (from < line.size())
+        words.push_back(line.substr(from));
+    return words;
+}
+
+InputStop readLine(const char *line, Settings *s, std::string *problem = nullptr)
+{
+    std::string ignored;
+    return readOptions(argumentsOf(line), s, problem != nullptr ? problem : &ignored);
+}
 
 float f(const char *text)
 {
@@ -52,6 +76,9 @@ const InputCase inputCases[] = {
     {"FirstTauWins",
      "kova -tau 0.01 0.02 0.03 -tau 1 2 3 ",
      {"", f("0.01"), f("0.02"), f("0.03"), 0.0f, 0.0f, 0}},
+    {"HalfReadWordAfterAStopIsNoValue",
+     "kova -tau 0.01 x 8ms ",
+     {"", f("0.01"), d1, d2, 0.0f, 0.0f, 0}},
     {"TauInsideTableName",
      "kova -tab peaks-tau.tab -tau 1 2 3 ",
      {"peaks-tau.tab", 1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0}},
@@ -61,7 +88,6 @@ const InputCase inputCases[] = {
     {"ValueJoinedToOptionIsDiscarded", "kova -noise=5 7 ", {"", d0, d1, d2, 7.0f, 0.0f, 0}},
     {"NoiseWithoutValue", "kova -noise ", {"", d0, d1, d2, 0.0f, 0.0f, 0}},
     {"NoiseWordNotANumber", "kova -noise abc ", {"", d0, d1, d2, 0.0f, 0.0f, 0}},
-    {"NumberPrefixIsRead", "kova -noise 12abc ", {"", d0, d1, d2, 12.0f, 0.0f, 0}},
     {"PlusSignAndExponent", "kova -noise +1.5E+2 ", {"", d0, d1, d2, 150.0f, 0.0f, 0}},
     {"ErrSetsRatioAndMode", "kova -err 20 ", {"", d0, d1, d2, 0.0f, 20.0f, 1}},
     {"NegativeRatioAccepted", "kova -err -5 ", {"", d0, d1, d2, 0.0f, -5.0f, 1}},
@@ -97,7 +123,8 @@ TEST_P(Input, LeavesSettings)
 {
     const InputCase &c = GetParam();
     Settings s;
-    EXPECT_EQ(readOptions(c.line, &s), InputStop::None);
+    std::string problem;
+    EXPECT_EQ(readLine(c.line, &s, &problem), InputStop::None) << problem;
     EXPECT_EQ(s.nmrDrawTab, c.expected.tab);
     ASSERT_EQ(s.tau.size(), 3u);
     expectSameFloat(s.tau[0], c.expected.t0, "tau0");
@@ -118,7 +145,7 @@ TEST(InputNumbers, RoundStraightToSinglePrecision)
     // which then rounds to the even 1.0f; read straight to float it rounds
     // up, as it must.
     Settings s;
-    readOptions("kova -noise 1.000000059604644775390625001 ", &s);
+    readLine("kova -noise 1.000000059604644775390625001 ", &s);
     EXPECT_EQ(s.NOISE, std::nextafter(1.0f, 2.0f));
 }
 
@@ -136,8 +163,119 @@ TEST(InputStops, RatioMissingOrHelpAsked)
                  {"kova -tab gb1-helper.tab ", InputStop::None}};
     for (const auto &c : cases) {
         Settings s;
-        EXPECT_EQ(readOptions(c.line, &s), c.stop) << c.line;
+        EXPECT_EQ(readLine(c.line, &s), c.stop) << c.line;
     }
+}
+
+// Arguments as a shell passes them, blanks inside words included.
+struct ArgumentsCase {
+    const char *name;
+    std::vector<std::string> args;
+    Expected expected;
+};
+
+std::ostream &operator<<(std::ostream &os, const ArgumentsCase &c)
+{
+    return os << c.name;
+}
+
+const ArgumentsCase argumentsCases[] = {
+    {"TableNameWithBlanks",
+     {"kova", "-tab", "my data/peaks.tab", "-noise", "5"},
+     {"my data/peaks.tab", d0, d1, d2, 5.0f, 0.0f, 0}},
+    {"TablePrefixTakesTheWholeArgument",
+     {"kova", "-table", "my peaks.tab"},
+     {"my peaks.tab", d0, d1, d2, 0.0f, 0.0f, 0}},
+    {"ExtraDashesTakeTheWholeArgument",
+     {"kova", "--tab", "my peaks.tab"},
+     {"my peaks.tab", d0, d1, d2, 0.0f, 0.0f, 0}},
+    {"OptionWordsInsideTheTableNameDoNotCount",
+     {"kova", "-tab", "run -err 5 -tau 1 2 3.tab", "-noise", "5"},
+     {"run -err 5 -tau 1 2 3.tab", d0, d1, d2, 5.0f, 0.0f, 0}},
+    {"TableNamedLikeAnOptionStillSetsIt",
+     {"kova", "-tab", "-noise", "5"},
+     {"-noise", d0, d1, d2, 5.0f, 0.0f, 0}},
+    // Blanks after the option word inside its argument: the line's words,
+    // as before.
+    {"WholeCommandInOneArgument",
+     {"kova", "-tab p.tab -noise 5 -tau 0.01"},
+     {"p.tab", f("0.01"), d1, d2, 5.0f, 0.0f, 0}},
+    {"ValuesRunOnIntoTheNextArguments",
+     {"kova", "-tau 0.01", "0.02 0.03"},
+     {"", f("0.01"), f("0.02"), f("0.03"), 0.0f, 0.0f, 0}},
+    {"EmptyAndBlankArgumentsHoldNoWord",
+     {"kova", "-tab", "", "  ", "p.tab", "-noise", "", "5"},
+     {"p.tab", d0, d1, d2, 5.0f, 0.0f, 0}},
+    {"BlanksAroundANumber", {"kova", "-noise", " 5\t"}, {"", d0, d1, d2, 5.0f, 0.0f, 0}},
+    {"StandardInput", {"kova", "-tab", "-", "-noise", "5"}, {"-", d0, d1, d2, 5.0f, 0.0f, 0}},
+};
+
+class InputArguments : public testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(InputArguments, LeaveSettings)
+{
+    const ArgumentsCase &c = GetParam();
+    Settings s;
+    std::string problem;
+    EXPECT_EQ(readOptions(c.args, &s, &problem), InputStop::None) << problem;
+    EXPECT_EQ(s.nmrDrawTab, c.expected.tab);
+    ASSERT_EQ(s.tau.size(), 3u);
+    expectSameFloat(s.tau[0], c.expected.t0, "tau0");
+    expectSameFloat(s.tau[1], c.expected.t1, "tau1");
+    expectSameFloat(s.tau[2], c.expected.t2, "tau2");
+    expectSameFloat(s.NOISE, c.expected.noise, "NOISE");
+    expectSameFloat(s.SN, c.expected.sn, "SN");
+    EXPECT_EQ(s.SIM_ERR, c.expected.simErr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InputArguments, testing::ValuesIn(argumentsCases),
+                         [](const testing::TestParamInfo<ArgumentsCase> &i) {
+                             return i.param.name;
+                         });
+
+struct BadValueCase {
+    std::vector<std::string> args;
+    const char *problem;
+};
+
+TEST(InputStops, ValueThatOnlyBeginsLikeANumber)
+{
+    const BadValueCase cases[] = {
+        {{"kova", "-noise", "12abc"}, "-noise takes a number, not \"12abc\""},
+        {{"kova", "-noise", "45,000"}, "-noise takes a number, not \"45,000\""},
+        {{"kova", "-tau", "1.93ms", "3.73ms", "7.22ms"}, "-tau takes a number, not \"1.93ms\""},
+        {{"kova", "-tau", "0.002", "0.004", "8ms"}, "-tau takes a number, not \"8ms\""},
+        {{"kova", "-err", "20x"}, "-err takes a number, not \"20x\""},
+        {{"kova-err", "20x"}, "-err takes a number, not \"20x\""},
+        {{"kova", "-noise=5", "7x"}, "-noise takes a number, not \"7x\""},
+        {{"kova", "-tau", "0.01 0.02 0.03"}, "-tau takes a number, not \"0.01 0.02 0.03\""},
+        // The options are read before -help is looked for.
+        {{"kova", "-noise", "45k", "-help"}, "-noise takes a number, not \"45k\""},
+        {{"kova", "-noise", "1\x1b[2J"}, "-noise takes a number, not \"1\\x1b[2J\""},
+    };
+    for (const BadValueCase &c : cases) {
+        Settings s;
+        std::string problem;
+        EXPECT_EQ(readOptions(c.args, &s, &problem), InputStop::BadValue) << c.problem;
+        EXPECT_EQ(problem, c.problem);
+    }
+}
+
+TEST(InputStops, DelaysGivenTwice)
+{
+    for (const char *line : {"kova -tau 0.01 0.02 0.03 ", "kova -tau "}) {
+        Settings s;
+        s.tau = {0.001f, 0.002f, 0.003f, 0.004f};
+        s.delaysGiven = true;
+        std::string problem;
+        EXPECT_EQ(readLine(line, &s, &problem), InputStop::BadValue) << line;
+        EXPECT_EQ(problem, "--delays replaces -tau; give one of them");
+    }
+    Settings s;
+    s.tau = {0.001f, 0.002f, 0.003f, 0.004f};
+    s.delaysGiven = true;
+    EXPECT_EQ(readLine("kova -noise 5 ", &s), InputStop::None);
+    EXPECT_EQ(s.tau.size(), 4u) << "--delays alone keeps every delay";
 }
 
 TEST(JoinCommandLine, EveryWordFollowedByOneBlank)

@@ -43,9 +43,10 @@ std::string TempDir::write(const std::string &name, const std::string &content) 
 
 namespace {
 
-// Starts kova with standard input from /dev/null, standard output on
-// `outFd` and standard error to `errFile`.
-pid_t startKova(const std::vector<std::string> &argv, int outFd, const std::string &errFile)
+// Starts kova with standard input from `inPath` (or /dev/null), standard
+// output on `outFd` and standard error to `errFile`.
+pid_t startKova(const std::vector<std::string> &argv, int outFd, const std::string &errFile,
+                const std::string &inPath = "")
 {
     std::vector<char *> args;
     for (const std::string &a : argv)
@@ -57,7 +58,7 @@ pid_t startKova(const std::vector<std::string> &argv, int outFd, const std::stri
         throw std::runtime_error("fork failed");
     if (pid == 0) {
         const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int in = open("/dev/null", O_RDONLY);
+        const int in = open(inPath.empty() ? "/dev/null" : inPath.c_str(), O_RDONLY);
         if (outFd < 0 || err < 0 || in < 0)
             _exit(126);
         dup2(in, 0);
@@ -78,13 +79,14 @@ int exitStatus(pid_t pid)
 
 }  // namespace
 
-RunResult runKova(const std::vector<std::string> &argv, const std::string &stdoutPath)
+RunResult runKova(const std::vector<std::string> &argv, const std::string &stdoutPath,
+                  const std::string &stdinPath)
 {
     TempDir dir;
     const std::string outFile = stdoutPath.empty() ? dir.path() + "/out" : stdoutPath;
     const std::string errFile = dir.path() + "/err";
     const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const pid_t pid = startKova(argv, out, errFile);
+    const pid_t pid = startKova(argv, out, errFile, stdinPath);
     if (out >= 0)
         close(out);
 

@@ -12,8 +12,10 @@ struct RunResult {
 };
 
 // argv[0] is passed as given, so a test can choose the program's name.
-// stdoutPath, if not empty, receives standard output instead (e.g. /dev/full).
-RunResult runKova(const std::vector<std::string> &argv, const std::string &stdoutPath = "");
+// stdoutPath, if not empty, receives standard output instead (e.g. /dev/full);
+// stdinPath, if not empty, is read as standard input instead of /dev/null.
+RunResult runKova(const std::vector<std::string> &argv, const std::string &stdoutPath = "",
+                  const std::string &stdinPath = "");
 
 // As `kova ... | head -1`: standard output is a pipe that is read up to the
 // first line feed and then closed; `out` holds that line.

@@ -1,0 +1,19 @@
+// Reading a value word as a number: all of it, or not at all. A word that
+// only begins like a number ("45,000", "1.93ms", "20x") used to be read up to
+// where it stopped, which turned 45,000 into 45 without a word said.
+#ifndef KOVA_WHOLE_NUMBER_H
+#define KOVA_WHOLE_NUMBER_H
+
+#include <string>
+
+enum class NumberWord {
+    Number,      // the whole word is a number (white space around it aside)
+    NotANumber,  // no number begins the word: another word, not a value
+    HalfRead,    // a number begins the word but does not fill it
+};
+
+// Reads `word` as formatted input reads a number: strtof, straight to float,
+// with a sign, an exponent, inf and nan. Sets *value only for a Number.
+NumberWord readNumberWord(const std::string &word, float *value);
+
+#endif
