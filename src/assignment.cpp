@@ -60,10 +60,16 @@ bool isUsableLabel(std::string_view word)
 
 }  // namespace
 
+bool isUnassigned(std::string_view word, const std::string *nullString)
+{
+    return word == "None" || word == "peak" || (nullString && word == *nullString) ||
+           onlyUnknownMarks(word);
+}
+
 AssKind classifyAssignment(std::string_view word, int field, const std::string *nullString,
                            Assignment *out, std::string *problem)
 {
-    if (word == "None" || (nullString && word == *nullString) || onlyUnknownMarks(word))
+    if (isUnassigned(word, nullString))
         return AssKind::Unassigned;
     int number = 0;
     if (parseInt(word, &number)) {
@@ -122,6 +128,11 @@ int compareResidues(std::string_view a, std::string_view b)
 
 bool reportsBefore(const Assignment &a, const Assignment &b)
 {
+    // The residue number of a whole number of zero or more is the number
+    // itself, and two such numbers have one text only if they are equal:
+    // the fits of a classic table are keyed without building their texts.
+    if (!a.isLabel && !b.isLabel && a.number >= 0 && b.number >= 0)
+        return a.number < b.number;
     const std::string textA = displayText(a);
     const std::string textB = displayText(b);
     bool hasA = false;

@@ -45,7 +45,7 @@ TEST(Assignment, FieldsAreSortedOut)
         {"M1CB", nullptr, AssKind::Label, "M1CB"},
         {"L10-1", nullptr, AssKind::Label, "L10-1"},
         {"E4+1", nullptr, AssKind::Label, "E4+1"},
-        {"peak", nullptr, AssKind::Label, "peak"},
+        {"Peak", nullptr, AssKind::Label, "Peak"},
         {"*", nullptr, AssKind::Label, "*"},
         {forty, nullptr, AssKind::Label, forty},
         {"2147483648", nullptr, AssKind::Label, "2147483648"},
@@ -56,6 +56,8 @@ TEST(Assignment, FieldsAreSortedOut)
         {"?", nullptr, AssKind::Unassigned, ""},
         {"?-?-?", nullptr, AssKind::Unassigned, ""},
         {"-", nullptr, AssKind::Unassigned, ""},
+        {"peak", nullptr, AssKind::Unassigned, ""},
+        {"peak", &star, AssKind::Unassigned, ""},
         {"none", nullptr, AssKind::Label, "none"},
         {"12", nullptr, AssKind::Number, "12"},
         {"007", nullptr, AssKind::Number, "7"},
@@ -119,11 +121,18 @@ TEST(Assignment, ReportOrderGoesByResidueThenText)
 TEST(Assignment, NumbersComeInAscendingOrder)
 {
     std::vector<Assignment> numbers;
-    const int values[] = {500, 3, 2147483647, 10, 1, 99, 100, 2, 1000000, 9};
+    const int values[] = {500, 3, 2147483647, 10, 1, 99, 0, 100, 2, 1000000, 9};
     for (const int v : values)
         numbers.push_back(number(v));
-    EXPECT_EQ(reportOrder(numbers), (std::vector<std::string>{"1", "2", "3", "9", "10", "99", "100",
-                                                              "500", "1000000", "2147483647"}));
+    EXPECT_EQ(reportOrder(numbers), (std::vector<std::string>{"0", "1", "2", "3", "9", "10", "99",
+                                                              "100", "500", "1000000",
+                                                              "2147483647"}));
+    // Numbers among labels order the same way.
+    numbers.push_back(label("0A"));
+    numbers.push_back(label("A99"));
+    EXPECT_EQ(reportOrder(numbers),
+              (std::vector<std::string>{"0", "0A", "1", "2", "3", "9", "10", "99", "A99", "100",
+                                        "500", "1000000", "2147483647"}));
 }
 
 TEST(Assignment, LongResidueNumbersOrderWithoutOverflow)
