@@ -124,9 +124,9 @@ TEST(Assignment, NumbersComeInAscendingOrder)
     const int values[] = {500, 3, 2147483647, 10, 1, 99, 0, 100, 2, 1000000, 9};
     for (const int v : values)
         numbers.push_back(number(v));
-    EXPECT_EQ(reportOrder(numbers), (std::vector<std::string>{"0", "1", "2", "3", "9", "10", "99",
-                                                              "100", "500", "1000000",
-                                                              "2147483647"}));
+    EXPECT_EQ(reportOrder(numbers),
+              (std::vector<std::string>{"0", "1", "2", "3", "9", "10", "99", "100", "500",
+                                        "1000000", "2147483647"}));
     // Numbers among labels order the same way.
     numbers.push_back(label("0A"));
     numbers.push_back(label("A99"));
@@ -173,12 +173,6 @@ TEST(Assignment, SameAssignmentMeansEquivalentInTheOrder)
     EXPECT_EQ(fits[number(7)], 5);
     EXPECT_EQ(fits[label("M1CA")], 3);
     EXPECT_EQ(fits[label("M1CB")], 4);
-}
-
-std::string realDataDir()
-{
-    const char *dir = std::getenv("KOVA_REALDATA");
-    return dir ? std::string(dir) + "/" : KOVA_SOURCE_DIR "/../shared/realdata/";
 }
 
 std::vector<std::string> fieldsOf(const std::string &line)
