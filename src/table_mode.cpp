@@ -48,6 +48,8 @@ void peakTableStage(const Settings &settings, std::FILE *messages)
     if (run.outcome == TableRun::Outcome::NotThreeD)
         stop(messages,
              "Error: " + name + " is " + run.dimension + "; kova fits 3D CBCACONH-J tables");
+    if (run.outcome == TableRun::Outcome::Unreadable)
+        stop(messages, "Error: " + name + " " + run.problem);
     if (run.refits > 0)
         std::fprintf(messages,
                      "Note: %ld of %ld fits were repeated in normalised units (the fit from "

@@ -387,14 +387,15 @@ TEST(PeakTable, TablesOfOtherDimensionsGetOneMessage)
 {
     const std::string vars2d = "VARS   INDEX X_AXIS Y_AXIS DX DY X_PPM Y_PPM HEIGHT ASS\n";
     const std::string vars4d = "VARS   INDEX X_AXIS Y_AXIS Z_AXIS A_AXIS HEIGHT ASS\n";
-    const std::string seriesTab = "VARS   INDEX X_AXIS Y_AXIS HEIGHT ASS Z_A0 Z_A1\n";
+    // Names that only begin like seriesTab's intensity columns Z_A0, Z_A1.
+    const std::string notSeries = "VARS   INDEX X_AXIS Y_AXIS HEIGHT ASS Z_A Z_AX\n";
     const Line p = peak(1, 1);
     struct {
         std::string content, dimension;
     } cases[] = {
         {"REMARK x\n" + vars2d + p.text(), "a 2D peak table (its VARS line has no Z_AXIS)"},
         {vars4d + p.text(), "a 4D peak table (its VARS line has an A_AXIS)"},
-        {seriesTab + p.text(), "a 2D peak table (its VARS line has no Z_AXIS)"},
+        {notSeries + p.text(), "a 2D peak table (its VARS line has no Z_AXIS)"},
     };
     for (const auto &c : cases) {
         TempDir dir;
@@ -409,9 +410,11 @@ TEST(PeakTable, TablesOfOtherDimensionsGetOneMessage)
     EXPECT_EQ(runTable(p.text()).out, reportFor(p, 35));
 }
 
+// The seriesTab table is read by its column names, but its two intensity
+// columns do not match the three delays.
 TEST(PeakTable, RealTablesOfOtherDimensionsAreRefused)
 {
-    const std::string dir = KOVA_SOURCE_DIR "/../shared/realdata/";
+    const std::string dir = realDataDir();
     const char *const tables[] = {
         "datatonic_4d_noesy_assigned.tab",       "datatonic_CS_av900_2d_assigned.tab",
         "datatonic_seriestab_2d_ZA_columns.tab", "nefpipelines_gb3_2d_assigned_dataseq.tab",
@@ -423,8 +426,11 @@ TEST(PeakTable, RealTablesOfOtherDimensionsAreRefused)
         const std::string dimension = std::string(name).find("4d") != std::string::npos
                                           ? "a 4D peak table (its VARS line has an A_AXIS)"
                                           : "a 2D peak table (its VARS line has no Z_AXIS)";
-        EXPECT_EQ(r.out, "Error: " + dir + name + " is " + dimension +
-                             "; kova fits 3D CBCACONH-J tables\n");
+        const std::string why =
+            std::string(name).find("seriestab") != std::string::npos
+                ? "has 2 intensity columns (Z_A0 to Z_A1) and 3 delays; give one delay per column"
+                : "is " + dimension + "; kova fits 3D CBCACONH-J tables";
+        EXPECT_EQ(r.out, "Error: " + dir + name + " " + why + "\n");
         EXPECT_EQ(r.status, 1) << name;
     }
 }
