@@ -443,12 +443,20 @@ TEST(PeakTable, DirectoryIsAReadError)
     EXPECT_EQ(r.status, 1);
 }
 
-TEST(PeakTable, ExampleTableGivesItsRecordedReport)
+TEST(PeakTable, ExampleTablesGiveTheirRecordedReports)
 {
     const std::string dir = KOVA_SOURCE_DIR "/examples/";
-    const RunResult r = runKova({"kova", "-tab", dir + "cbcaconh-j.tab", "-noise", "45000"});
-    EXPECT_EQ(r.out, readFile(dir + "cbcaconh-j.expected"));
-    EXPECT_EQ(r.status, 0);
+    const struct {
+        const char *table, *expected;
+    } examples[] = {{"cbcaconh-j.tab", "cbcaconh-j.expected"},
+                    {"cbcaconh-j-labels.ser", "cbcaconh-j-labels.expected"}};
+    for (const auto &e : examples) {
+        const RunResult r = runKova({"kova", "-tab", dir + e.table, "-noise", "45000"});
+        const std::string expected = readFile(dir + e.expected);
+        ASSERT_FALSE(expected.empty()) << e.expected;
+        EXPECT_EQ(r.out, expected) << e.table;
+        EXPECT_EQ(r.status, 0);
+    }
 }
 
 }  // namespace
