@@ -184,7 +184,7 @@ TEST_P(TableReaderLines, AreFittedOrPassedOverAlone)
     SeriesPeak middle = modelPeak("B2CA", 0.8, 220.0);
     std::string line = peakLine(shuffled, 2, middle);
     if (c.text.empty()) {
-        line = line.substr(0, line.rfind(' ')) + "\n";
+        line.replace(line.rfind(' '), std::string::npos, "\n");  // without its last field
     } else {
         middle.other[c.column] = c.text;
         line = peakLine(shuffled, 2, middle);
