@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assignment_fits.h"
@@ -84,6 +85,28 @@ TEST(TableReader, SeriesTabTablesOfEveryDimensionAreRead)
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.status, 0);
     }
+}
+
+// A table without Z_A columns is read as kova has always read it, its
+// intensities after its columns, but HEIGHT and ASS are found by name: here
+// they have changed places (fields 26 ASS and 31 HEIGHT). Its ASS holds
+// whole numbers, and NULLSTRING and NULLVALUE change nothing in it.
+TEST(TableReader, ClassicTableFindsItsColumnsByName)
+{
+    std::vector<std::string> names = columns3d;
+    std::swap(names[25], names[30]);
+    const SeriesPeak p7 = modelPeak("7", 0.9, 280.0), p2 = modelPeak("2", 1.1, 330.0),
+                     label = modelPeak("M1CA", 1.0, 300.0), star = modelPeak("*", 1.0, 300.0);
+    SeriesPeak nullHeight = modelPeak("5", 0.8, 240.0);
+    nullHeight.height = "-666";
+    const RunResult r = runTable(seriesTable(names, {p7, label, star, nullHeight, p2}));
+    EXPECT_EQ(r.out, "Warning: line 8: field 26 \"M1CA\" is not an assignment number, line not "
+                     "fitted\n"
+                     "Warning: line 9: field 26 \"*\" is not an assignment number, line not "
+                     "fitted\n" +
+                         reportLine("2", 0, p2) + reportLine("5", 0, nullHeight) +
+                         reportLine("7", 0, p7));
+    EXPECT_EQ(r.status, 0);
 }
 
 TEST(TableReader, HeaderLinesThatStopTheReadingSayWhy)
