@@ -38,6 +38,14 @@ bool parseInt(std::string_view word, int *value)
     return true;
 }
 
+// An optionally signed run of digits.
+bool isNumberForm(std::string_view word)
+{
+    if (!word.empty() && (word[0] == '+' || word[0] == '-'))
+        word.remove_prefix(1);
+    return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // Pickers write ?-? (one ? per dimension) for a peak nobody has assigned.
 bool onlyUnknownMarks(std::string_view word)
 {
@@ -60,15 +68,28 @@ bool isUsableLabel(std::string_view word)
 
 }  // namespace
 
+bool isUnassigned(std::string_view word, const std::string *nullString)
+{
+    return word == "None" || word == "peak" || (nullString && word == *nullString) ||
+           onlyUnknownMarks(word);
+}
+
 AssKind classifyAssignment(std::string_view word, int field, const std::string *nullString,
                            Assignment *out, std::string *problem)
 {
-    if (word == "None" || (nullString && word == *nullString) || onlyUnknownMarks(word))
+    if (isUnassigned(word, nullString))
         return AssKind::Unassigned;
     int number = 0;
     if (parseInt(word, &number)) {
         *out = Assignment{false, number, ""};
         return AssKind::Number;
+    }
+    // Digits alone are a number, however many: one beyond 32 bits is refused
+    // as it always was, not read as a label.
+    if (isNumberForm(word)) {
+        *problem = "field " + std::to_string(field) + " \"" + quoteField(word) +
+                   "\" is not an assignment number";
+        return AssKind::BadLabel;
     }
     if (!isUsableLabel(word)) {
         *problem = "field " + std::to_string(field) + " \"" + quoteField(word) +
@@ -122,6 +143,11 @@ int compareResidues(std::string_view a, std::string_view b)
 
 bool reportsBefore(const Assignment &a, const Assignment &b)
 {
+    // The residue number of a whole number of zero or more is the number
+    // itself, and two such numbers have one text only if they are equal:
+    // the fits of a classic table are keyed without building their texts.
+    if (!a.isLabel && !b.isLabel && a.number >= 0 && b.number >= 0)
+        return a.number < b.number;
     const std::string textA = displayText(a);
     const std::string textB = displayText(b);
     bool hasA = false;
@@ -134,4 +160,9 @@ bool reportsBefore(const Assignment &a, const Assignment &b)
     if (byResidue != 0)
         return byResidue < 0;
     return textA < textB;
+}
+
+std::string warningText(const Assignment &a)
+{
+    return a.isLabel ? "\"" + quoteField(a.label) + "\"" : std::to_string(a.number);
 }

@@ -18,13 +18,19 @@ struct Assignment {
 };
 
 enum class AssKind {
-    Unassigned,  // None, the table's NULLSTRING, or only ? and - (?-?)
+    Unassigned,  // None, peak, the table's NULLSTRING, or only ? and - (?-?)
     Number,      // a 32-bit decimal integer, sign allowed
     Label,       // any other word of printable ASCII, at most 40 bytes
     BadLabel,    // a word that cannot be shown as a label
 };
 
 constexpr std::size_t maxLabelLength = 40;
+
+// Whether the ASS field `word` says nobody has assigned the peak: None, the
+// word peak (some pickers write it for every peak they find, so as a label
+// each such peak would replace the one before), the table's NULLSTRING
+// (nullptr if it has none), or only ? and - (?-?).
+bool isUnassigned(std::string_view word, const std::string *nullString);
 
 // Sorts out the ASS field `word` of a peak line; `field` is its 1-based
 // position, for the problem text. nullString is the table's NULLSTRING, or
@@ -53,5 +59,9 @@ bool sameAssignment(const Assignment &a, const Assignment &b);
 // The label as written, or the number in decimal: for the report and for
 // warnings.
 std::string displayText(const Assignment &a);
+
+// How a warning shows an assignment: a number as it is, a label quoted as
+// table fields are.
+std::string warningText(const Assignment &a);
 
 #endif

@@ -1,5 +1,5 @@
 // Peak table fitting: every assigned peak line is fitted as it is read and
-// its fit stored under its assignment number; the later line wins.
+// its fit stored under its assignment; the later line wins.
 #include "assignment_fits.h"
 
 #include <cerrno>
@@ -7,8 +7,15 @@
 #include "line_reader.h"
 #include "peak_table.h"
 #include "table_fit.h"
+#include "table_reader.h"
 
 namespace {
+
+// A number as it always was, a label quoted as a warning quotes a field.
+bool isZero(const Assignment &a)
+{
+    return !a.isLabel && a.number == 0;
+}
 
 void fitPeak(const Peak &peak, long lineNumber, const std::vector<float> &tau, float NOISE,
              TableRun *run, std::FILE *messages)
@@ -17,11 +24,11 @@ void fitPeak(const Peak &peak, long lineNumber, const std::vector<float> &tau, f
     const PeakFit fit = tableFit(data);
     FitRecord &r = run->M[peak.assignment];
     // Record 0 is never reported, so its repeats are nobody's concern.
-    if (r.line != 0 && peak.assignment != 0)
+    if (r.line != 0 && !isZero(peak.assignment))
         std::fprintf(messages,
-                     "Warning: line %ld: assignment %d was already fitted from line %ld; this "
+                     "Warning: line %ld: assignment %s was already fitted from line %ld; this "
                      "line's fit replaces it\n",
-                     lineNumber, peak.assignment, r.line);
+                     lineNumber, warningText(peak.assignment).c_str(), r.line);
     r.rms = fit.rms;
     r.snr = peak.height / NOISE;
     r.A = fit.A;
@@ -37,16 +44,29 @@ void fitPeak(const Peak &peak, long lineNumber, const std::vector<float> &tau, f
         ++run->refits;
 }
 
+// Ends the run at the header line that stopped the reader.
+void stopAt(const TableReader &reader, TableRun *run)
+{
+    if (reader.stop() == TableReader::Stop::OtherDimension) {
+        run->outcome = TableRun::Outcome::NotThreeD;
+        run->dimension = reader.why();
+    } else {
+        run->outcome = TableRun::Outcome::Unreadable;
+        run->problem = reader.why();
+    }
+}
+
 }  // namespace
 
 TableRun fitTable(std::FILE *table, std::FILE *messages, const std::vector<float> &tau, float NOISE)
 {
     TableRun run;
-    LineReader reader(table);
+    LineReader lines(table);
+    TableReader reader(static_cast<int>(tau.size()));
     std::string line;
     long lineNumber = 0;
     for (;;) {
-        const LineReader::Result got = reader.next(line);
+        const LineReader::Result got = lines.next(line);
         if (got == LineReader::Result::End)
             break;
         if (got == LineReader::Result::Error) {
@@ -60,24 +80,17 @@ TableRun fitTable(std::FILE *table, std::FILE *messages, const std::vector<float
                          lineNumber, LineReader::maxLineLength);
             continue;
         }
-        run.dimension = notThreeDimensional(line);
-        if (!run.dimension.empty()) {
-            run.outcome = TableRun::Outcome::NotThreeD;
+        Peak peak;
+        const PeakLine kind = reader.read(line, &peak);
+        if (reader.stop() != TableReader::Stop::None) {
+            stopAt(reader, &run);
             return run;
         }
-        Peak peak;
-        switch (classifyLine(line, static_cast<int>(tau.size()), &peak)) {
-        case PeakLine::NotPeak:
-        case PeakLine::Unassigned:
-            break;
-        case PeakLine::Malformed:
+        if (kind == PeakLine::Malformed)
             std::fprintf(messages, "Warning: line %ld: %s, line not fitted\n", lineNumber,
                          peak.problem.c_str());
-            break;
-        case PeakLine::Peak:
+        else if (kind == PeakLine::Peak)
             fitPeak(peak, lineNumber, tau, NOISE, &run, messages);
-            break;
-        }
     }
     return run;
 }
@@ -86,7 +99,7 @@ std::vector<Reported> reportedPeaks(const TableRun &run)
 {
     std::vector<Reported> peaks;
     for (const auto &entry : run.M)
-        if (entry.first != 0)
+        if (!isZero(entry.first))
             peaks.push_back({entry.first, &entry.second});
     return peaks;
 }

@@ -1,4 +1,4 @@
-// Reading a peak table and keeping one fit per assignment number.
+// Reading a peak table and keeping one fit per assignment.
 #ifndef KOVA_ASSIGNMENT_FITS_H
 #define KOVA_ASSIGNMENT_FITS_H
 
@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-// One fit per assignment number: the first five fields are the report's,
+#include "assignment.h"
+
+// One fit per assignment: the first five fields are the report's,
 // the rest say where the fit came from, for the TSV report and the plots.
 struct FitRecord {
     float rms = 0.0f;
@@ -22,30 +24,37 @@ struct FitRecord {
     int refit = 0;            // 1 if a normalised fit was kept
 };
 
+// The fits keyed in the report's order.
+struct InReportOrder {
+    bool operator()(const Assignment &a, const Assignment &b) const { return reportsBefore(a, b); }
+};
+
 struct TableRun {
-    enum class Outcome { Read, ReadError, NotThreeD } outcome = Outcome::Read;
+    enum class Outcome { Read, ReadError, NotThreeD, Unreadable } outcome = Outcome::Read;
     int readErrno = 0;      // for ReadError
     std::string dimension;  // for NotThreeD: "a 2D peak table (...)"
-    // The fits by assignment number; a later line's fit replaces an earlier
-    // one of the same number.
-    std::map<int, FitRecord> M;
+    std::string problem;    // for Unreadable: what follows the file name in the message
+    // The fits by assignment; a later line's fit replaces an earlier one of
+    // the same assignment.
+    std::map<Assignment, FitRecord, InReportOrder> M;
     long fits = 0;    // peak lines fitted
     long refits = 0;  // of them, fits a normalised fit replaced
 };
 
 // Reads the table to its end, fits every assigned peak line at the delays
 // `tau` and writes a warning to `messages` for every line it cannot fit.
-// Stops early at a read error or at a VARS line that is not 3D.
+// Stops early at a read error or at a header line that ends the reading
+// (see TableReader).
 TableRun fitTable(std::FILE *table, std::FILE *messages, const std::vector<float> &tau,
                   float NOISE);
 
 // A record to report, in the report's order.
 struct Reported {
-    int assignment;
+    Assignment assignment;
     const FitRecord *record;
 };
-// The records of a run to report: every number from 1 up (record 0 is
-// fitted but never reported), ascending.
+// The records of a run to report, in the report's order: every label and
+// every number from 1 up (record 0 is fitted but never reported).
 std::vector<Reported> reportedPeaks(const TableRun &run);
 
 #endif

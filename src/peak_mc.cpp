@@ -59,6 +59,11 @@ Trials runTrials(const FitRecord &r, std::uint64_t key, const std::vector<float>
 
 }  // namespace
 
+std::uint64_t peakKey(const Assignment &a)
+{
+    return a.isLabel ? labelKey(a.label) : static_cast<std::uint64_t>(a.number);
+}
+
 bool hasPrecision(float snr)
 {
     return std::isfinite(snr) && std::fabs(snr) >= 1.0f;
@@ -92,7 +97,7 @@ std::vector<Precision> peaksPrecision(const std::vector<Reported> &peaks,
     size_t told = 0;  // the last count the calling thread passed to done
     auto work = [&](bool reports) {
         for (size_t i = next++; i < peaks.size(); i = next++) {
-            const std::uint64_t key = static_cast<std::uint64_t>(peaks[i].assignment);
+            const std::uint64_t key = peakKey(peaks[i].assignment);
             precision[i] = peakPrecision(*peaks[i].record, key, tau, base);
             const size_t count = ++finished;
             if (reports && done && count > told) {

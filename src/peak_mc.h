@@ -20,6 +20,10 @@ struct Precision {
     float alias = NAN;
 };
 
+// What tells a peak's trials from every other peak's: its number, or a
+// hash of its label.
+std::uint64_t peakKey(const Assignment &a);
+
 // Whether a peak's S/N gives a noise level to draw trials from: not when
 // the noise would be as large as the signal or larger (|S/N| below 1, zero
 // included), nor when the S/N is not finite.
@@ -33,7 +37,7 @@ bool hasPrecision(float snr);
 Precision peakPrecision(const FitRecord &r, std::uint64_t key, const std::vector<float> &tau,
                         std::uint64_t base);
 
-// peakPrecision of every peak (keyed by its assignment number), on up to
+// peakPrecision of every peak (keyed by peakKey), on up to
 // `threads` threads (fewer if the system cannot start them); the results
 // are those of one thread, in the peaks' order. `done` (if set) is called
 // on the calling thread with the number of peaks finished so far.

@@ -1,10 +1,12 @@
 // The peak table's line format.
 //
-// A 3D peak line has the table's 33 columns and then the intensities at the
-// delays, 36 fields in all for three delays. Only fields 26 (height), 31
-// (assignment number) and 34 on (intensities) are used, but every field must have the form
-// its column has: a line that is cut short or shifted by a stray word would
-// otherwise hand the wrong numbers to the fit, and nobody would notice.
+// A classic 3D peak line has the table's 33 columns and then the
+// intensities at the delays, 36 fields in all for three delays. Only
+// HEIGHT, ASS and the intensities are used, but every field must have the
+// form its column has: a line that is cut short or shifted by a stray word
+// would otherwise hand the wrong numbers to the fit, and nobody would
+// notice. A seriesTab table names its columns, intensities included, so
+// there only the fields kova uses are read.
 #include "peak_table.h"
 
 #include <climits>
@@ -18,19 +20,10 @@
 
 namespace {
 
-// The column types of fields 1..33: 'd' an integer, 'f' a number (the
-// layout's %f and %e read the same forms). The intensities are numbers.
+// The column types of fields 1..33 of a table without a VARS line: 'd' an
+// integer, 'f' a number (the layout's %f and %e read the same forms).
 constexpr char fieldKinds[] = " dffffffffffffffffffddddddffffdddd";
 static_assert(sizeof(fieldKinds) == standardFields + 2, "one kind per field");
-
-char kindOf(int field)
-{
-    return field <= standardFields ? fieldKinds[field] : 'f';
-}
-
-constexpr int heightField = 26;
-constexpr int assignmentField = 31;
-constexpr int firstIntensityField = standardFields + 1;
 
 bool isDigit(char c)
 {
@@ -81,57 +74,169 @@ std::string notOfForm(int field, std::string_view text, const char *expected)
     return "field " + std::to_string(field) + " \"" + quoteField(text) + "\" is not " + expected;
 }
 
+// The columns of a classic table that hold integers; all others hold
+// numbers, except ASS.
+bool isIntegerColumn(const std::string &name)
+{
+    static const char *const integers[] = {"INDEX", "X1", "X3", "Y1",   "Y3",      "Z1",
+                                           "Z3",    "A1", "A3", "TYPE", "CLUSTID", "MEMCNT"};
+    for (const char *integer : integers)
+        if (name == integer)
+            return true;
+    return false;
+}
+
+// The unused fields of a classic table are checked by their column's type:
+// by name if VARS gives the names, else by place among the 33 standard
+// columns; past them come the intensities.
+FieldUse checkOf(const TableLayout &layout, int field)
+{
+    if (layout.sawVars)
+        return isIntegerColumn(layout.names[field]) ? FieldUse::Integer : FieldUse::Number;
+    return fieldKinds[field + 1] == 'd' ? FieldUse::Integer : FieldUse::Number;
+}
+
+LineFormat formatOf(const TableLayout &layout, const PeakColumns &columns, int delays)
+{
+    LineFormat f;
+    f.byName = !layout.intensityFields.empty();
+    f.fields.resize(columns.minFields);
+    if (!f.byName)
+        for (int k = 0; k < columns.minFields - delays; ++k)
+            f.fields[k].use = checkOf(layout, k);
+    if (columns.index >= 0)
+        f.fields[columns.index].use = FieldUse::Index;
+    f.fields[columns.height].use = FieldUse::Height;
+    f.fields[columns.assignment].use = FieldUse::Assignment;
+    f.assignmentField = columns.assignment;
+    f.intensities = static_cast<int>(columns.intensities.size());
+    for (int k = 0; k < f.intensities; ++k)
+        f.fields[columns.intensities[k]] = {FieldUse::Intensity, k};
+    f.nullValue = layout.nullValue;
+    f.nullString = layout.nullString;
+    return f;
+}
+
+bool isUnassignedIn(const LineFormat &format, std::string_view word)
+{
+    return isUnassigned(word, format.nullString ? &*format.nullString : nullptr);
+}
+
+bool readAssignment(std::string_view word, int field, const LineFormat &format, Peak *peak)
+{
+    const std::string *nullString = format.nullString ? &*format.nullString : nullptr;
+    return classifyAssignment(word, field, nullString, &peak->assignment, &peak->problem) !=
+           AssKind::BadLabel;
+}
+
+// A HEIGHT or an intensity: a number that the table does not give as its
+// NULLVALUE, and for an intensity a finite one.
+bool readMeasurement(std::string_view word, int field, const LineFormat &format, bool intensity,
+                     float *value, std::string *problem)
+{
+    if (!parseFloat(word, value)) {
+        *problem = notOfForm(field, word, "a number");
+        return false;
+    }
+    if (format.nullValue && *value == *format.nullValue) {
+        *problem = "field " + std::to_string(field) + " \"" + quoteField(word) +
+                   "\" is the table's NULLVALUE";
+        return false;
+    }
+    if (intensity && !std::isfinite(*value)) {
+        *problem = notOfForm(field, word, "a finite intensity");
+        return false;
+    }
+    return true;
+}
+
+bool readInteger(std::string_view word, int field, int *value, std::string *problem)
+{
+    int i = 0;
+    if (parseInt(word, &i)) {
+        *value = i;
+        return true;
+    }
+    *problem = notOfForm(field, word, "an integer");
+    return false;
+}
+
+bool readNumber(std::string_view word, int field, std::string *problem)
+{
+    float x = 0.0f;
+    if (parseFloat(word, &x))
+        return true;
+    *problem = notOfForm(field, word, "a number");
+    return false;
+}
+
+// Reads field `k` (0-based) of a peak line by its rule.
+bool readField(std::string_view word, int k, const LineFormat &format, Peak *peak)
+{
+    const FieldRule rule = format.fields[k];
+    const int field = k + 1;
+    int unused = 0;
+    switch (rule.use) {
+    case FieldUse::Unchecked:
+        return true;
+    case FieldUse::Integer:
+        return readInteger(word, field, &unused, &peak->problem);
+    case FieldUse::Number:
+        return readNumber(word, field, &peak->problem);
+    case FieldUse::Index:
+        return readInteger(word, field, &peak->index, &peak->problem);
+    case FieldUse::Height:
+        return readMeasurement(word, field, format, false, &peak->height, &peak->problem);
+    case FieldUse::Assignment:
+        return readAssignment(word, field, format, peak);
+    case FieldUse::Intensity:
+        return readMeasurement(word, field, format, true, &peak->intensity[rule.series],
+                               &peak->problem);
+    }
+    return true;
+}
+
 }  // namespace
 
-PeakLine classifyLine(const std::string &line, int delays, Peak *peak)
+LineFormat classicFormat(int delays)
+{
+    return lineFormatOf(TableLayout(), delays);
+}
+
+LineFormat lineFormatOf(const TableLayout &layout, int delays)
+{
+    return formatOf(layout, *peakColumnsOf(layout, delays), delays);
+}
+
+PeakLine classifyLine(const std::string &line, const LineFormat &format, Peak *peak)
 {
     // The peak picker writes the index right-aligned in 4 or 5 columns, so
     // a peak line begins with a blank, or with a digit once the index fills
     // the column. Headers begin with a letter.
     if (line.empty() || !(line[0] == ' ' || isDigit(line[0])))
         return PeakLine::NotPeak;
-    peak->intensity.clear();
 
     const std::vector<std::string_view> fields = splitWords(line);
     const int count = static_cast<int>(fields.size());
-    const int peakFields = standardFields + delays;
     if (count == 0)
         return PeakLine::NotPeak;
-    if (count >= assignmentField && fields[assignmentField - 1] == "None")
+    if (count > format.assignmentField && isUnassignedIn(format, fields[format.assignmentField]))
         return PeakLine::Unassigned;
 
-    for (int k = 1; k <= peakFields; ++k) {
-        if (k > count) {
-            peak->problem = "has only " + std::to_string(count) + " of " +
-                            std::to_string(peakFields) + " fields";
+    peak->intensity.assign(format.intensities, 0.0f);
+    const int need = static_cast<int>(format.fields.size());
+    for (int k = 0; k < need; ++k) {
+        if (k == count) {
+            peak->problem =
+                "has only " + std::to_string(count) + " of " + std::to_string(need) + " fields";
             return PeakLine::Malformed;
         }
-        const std::string_view f = fields[k - 1];
-        int i = 0;
-        float x = 0.0f;
-        const bool ok = kindOf(k) == 'd' ? parseInt(f, &i) : parseFloat(f, &x);
-        if (!ok) {
-            const char *expected = k == assignmentField ? "an assignment number"
-                                   : kindOf(k) == 'd'   ? "an integer"
-                                                        : "a number";
-            peak->problem = notOfForm(k, f, expected);
+        if (!readField(fields[k], k, format, peak))
             return PeakLine::Malformed;
-        }
-        if (k >= firstIntensityField && !std::isfinite(x)) {
-            peak->problem = notOfForm(k, f, "a finite intensity");
-            return PeakLine::Malformed;
-        }
-        if (k == 1)
-            peak->index = i;
-        else if (k == heightField)
-            peak->height = x;
-        else if (k == assignmentField)
-            peak->assignment = i;
-        else if (k >= firstIntensityField)
-            peak->intensity.push_back(x);
     }
-    if (peak->assignment < 0) {
-        peak->problem = "has the negative assignment number " + std::to_string(peak->assignment);
+    if (!peak->assignment.isLabel && peak->assignment.number < 0) {
+        peak->problem =
+            "has the negative assignment number " + std::to_string(peak->assignment.number);
         return PeakLine::Malformed;
     }
     return PeakLine::Peak;
@@ -140,29 +245,4 @@ PeakLine classifyLine(const std::string &line, int delays, Peak *peak)
 std::string quoteField(std::string_view text)
 {
     return escapeUnprintable(text.substr(0, 40));
-}
-
-// nmrDraw names its axes X, Y, Z and A in the VARS line: a 3D table has the
-// first three, a 2D table no Z_AXIS and a 4D table an A_AXIS as well. Other
-// columns only start with these letters (Z_A0 in a seriesTab table).
-std::string notThreeDimensional(const std::string &line)
-{
-    if (line.compare(0, 4, "VARS") != 0)
-        return "";
-    const std::vector<std::string_view> words = splitWords(line);
-    if (words.empty() || words[0] != "VARS")
-        return "";
-    bool has[4] = {false, false, false, false};
-    const char *const axes[4] = {"X_AXIS", "Y_AXIS", "Z_AXIS", "A_AXIS"};
-    for (const std::string_view w : words)
-        for (int a = 0; a < 4; ++a)
-            if (w == axes[a])
-                has[a] = true;
-    if (has[3])
-        return "a 4D peak table (its VARS line has an A_AXIS)";
-    if (!has[1])
-        return "a 1D peak table (its VARS line has no Y_AXIS)";
-    if (!has[2])
-        return "a 2D peak table (its VARS line has no Z_AXIS)";
-    return "";
 }

@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include <algorithm>
+
 namespace {
 
 double wide(float x)
@@ -7,15 +9,35 @@ double wide(float x)
     return static_cast<double>(x);
 }
 
+// The width of the assignment column once a label is among the peaks: the
+// longest text, at least 4 as for numbers. 0 while every assignment is a
+// number, which keeps the column as it always was, right-aligned.
+int labelColumnWidth(const std::vector<Reported> &peaks)
+{
+    bool labels = false;
+    size_t width = 4;
+    for (const Reported &p : peaks) {
+        labels = labels || p.assignment.isLabel;
+        width = std::max(width, displayText(p.assignment).size());
+    }
+    return labels ? static_cast<int>(width) : 0;
+}
+
 }  // namespace
 
 void writeReport(std::FILE *out, const std::vector<Reported> &peaks,
                  const std::vector<Precision> &precision)
 {
+    const int width = labelColumnWidth(peaks);
     for (size_t i = 0; i < peaks.size(); ++i) {
         const FitRecord &r = *peaks[i].record;
-        std::fprintf(out, "Assignment: %4d  RMS: %8.3f  S/N: %7.2f A: % 9.3f J: % 9.3f",
-                     peaks[i].assignment, wide(r.rms), wide(r.snr), wide(r.A), wide(r.J));
+        const Assignment &a = peaks[i].assignment;
+        if (width == 0)
+            std::fprintf(out, "Assignment: %4d", a.number);
+        else
+            std::fprintf(out, "Assignment: %-*s", width, displayText(a).c_str());
+        std::fprintf(out, "  RMS: %8.3f  S/N: %7.2f A: % 9.3f J: % 9.3f", wide(r.rms), wide(r.snr),
+                     wide(r.A), wide(r.J));
         if (!precision.empty())
             std::fprintf(out, "  ERR_A: %8.3f  ERR_J: %8.3f  ALIAS: %5.1f%%",
                          wide(precision[i].errA), wide(precision[i].errJ),
@@ -34,9 +56,9 @@ void writeReportTsv(std::FILE *out, const std::vector<Reported> &peaks,
     std::fputc('\n', out);
     for (size_t i = 0; i < peaks.size(); ++i) {
         const FitRecord &r = *peaks[i].record;
-        std::fprintf(out, "%d\t%ld\t%d\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\t%d", peaks[i].assignment,
-                     r.line, r.index, wide(r.height), wide(r.snr), wide(r.rms), wide(r.A),
-                     wide(r.J), r.refit);
+        std::fprintf(out, "%s\t%ld\t%d\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\t%d",
+                     displayText(peaks[i].assignment).c_str(), r.line, r.index, wide(r.height),
+                     wide(r.snr), wide(r.rms), wide(r.A), wide(r.J), r.refit);
         if (!precision.empty())
             std::fprintf(out, "\t%.9g\t%.9g\t%.9g", wide(precision[i].errA),
                          wide(precision[i].errJ), wide(precision[i].alias));

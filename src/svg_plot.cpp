@@ -113,9 +113,38 @@ double model(const FitRecord &r, double tauSeconds)
     return static_cast<double>(r.A) * std::sin(PI * static_cast<double>(r.J) * tauSeconds);
 }
 
-// "#3  J 273.273 Hz" (J as the report prints it, with its error under --mc)
-// over "A 0.9133  RMS 0.00334".
-std::string panelTitle(int assignment, const FitRecord &r, const Precision *p, double cx, double y)
+// A label as SVG text: labels may hold the characters XML gives a meaning.
+std::string xmlEscaped(const std::string &text)
+{
+    std::string s;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            s += "&amp;";
+            break;
+        case '<':
+            s += "&lt;";
+            break;
+        case '>':
+            s += "&gt;";
+            break;
+        case '"':
+            s += "&quot;";
+            break;
+        case '\'':
+            s += "&apos;";
+            break;
+        default:
+            s += c;
+        }
+    }
+    return s;
+}
+
+// "#3  J 273.273 Hz" or "#M1CA  J 273.273 Hz" (J as the report prints it,
+// with its error under --mc) over "A 0.9133  RMS 0.00334".
+std::string panelTitle(const std::string &assignment, const FitRecord &r, const Precision *p,
+                       double cx, double y)
 {
     std::string j = "J " + format("%.3f", static_cast<double>(r.J));
     if (p != nullptr)
@@ -127,14 +156,15 @@ std::string panelTitle(int assignment, const FitRecord &r, const Precision *p, d
     return format("<text class=\"title\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\" "
                   "font-size=\"11\" font-weight=\"bold\">",
                   cx, y) +
-           "#" + std::to_string(assignment) + "  " + j + "</text>\n" +
+           "#" + assignment + "  " + j + "</text>\n" +
            format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\" fill=\"#444\">", cx, y + 13) +
            "A " + compact(r.A, 4) + "  RMS " + compact(r.rms, 3) + "</text>\n";
 }
 
-std::string panel(int assignment, const FitRecord &r, const Precision *p,
+std::string panel(const Assignment &assignment, const FitRecord &r, const Precision *p,
                   const std::vector<float> &tau, double x0, double y0)
 {
+    const std::string name = xmlEscaped(displayText(assignment));
     double tauMax = 1e-9;
     for (const float t : tau)
         tauMax = std::max(tauMax, static_cast<double>(t));
@@ -157,8 +187,8 @@ std::string panel(int assignment, const FitRecord &r, const Precision *p,
 
     const Axis x{0.0, xMax * 1e3, x0 + plotLeft, x0 + panelWidth - plotRight};
     const Axis y{lo - pad, hi + pad, y0 + panelHeight - plotBottom, y0 + plotTop};
-    std::string s = "<g class=\"panel\" id=\"assignment-" + std::to_string(assignment) + "\">\n";
-    s += panelTitle(assignment, r, p, (x.from + x.to) / 2, y0 + 13);
+    std::string s = "<g class=\"panel\" id=\"assignment-" + name + "\">\n";
+    s += panelTitle(name, r, p, (x.from + x.to) / 2, y0 + 13);
     if (r.refit != 0)
         s += format("<text class=\"refit\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\" "
                     "fill=\"#d95f02\" font-size=\"9\">normalised fit</text>\n",

@@ -134,12 +134,17 @@ bool readVars(const std::vector<std::string_view> &words, TableLayout *layout, s
         if (!ok)
             return false;
     }
-    if (!requireColumn("HEIGHT", vars.heightField, error) ||
-        !requireColumn("ASS", vars.assignmentField, error) ||
-        !orderSeries(std::move(series), &vars.intensityFields, error))
+    if (!orderSeries(std::move(series), &vars.intensityFields, error))
+        return false;
+    // A table of another dimension without intensity columns is refused for
+    // that, as it always was, whatever else its VARS line lacks.
+    const bool refused = vars.intensityFields.empty() && dimensionOf(hasAxis) != 3;
+    if (!refused && (!requireColumn("HEIGHT", vars.heightField, error) ||
+                     !requireColumn("ASS", vars.assignmentField, error)))
         return false;
     layout->sawVars = true;
     layout->varsCount = static_cast<int>(words.size() - 1);
+    layout->names.assign(words.begin() + 1, words.end());
     layout->indexField = vars.indexField;
     layout->heightField = vars.heightField;
     layout->assignmentField = vars.assignmentField;
@@ -197,31 +202,30 @@ bool readHeaderLine(const std::string &line, TableLayout *layout, std::string *e
 namespace {
 
 // The 33 columns of a standard 3D table: INDEX first, HEIGHT and ASS at
-// fields 26 and 31, three intensities after them.
+// fields 26 and 31, the intensities after them.
 constexpr int classicColumns = 33;
-constexpr int classicIntensities = 3;
 
-PeakColumns classicColumnsOf(const TableLayout &layout)
+PeakColumns classicColumnsOf(const TableLayout &layout, int delays)
 {
     PeakColumns c;
     const int columns = layout.sawVars ? layout.varsCount : classicColumns;
     c.index = layout.sawVars ? layout.indexField : 0;
     c.height = layout.sawVars ? layout.heightField : 25;
     c.assignment = layout.sawVars ? layout.assignmentField : 30;
-    for (int k = 0; k < classicIntensities; ++k)
+    for (int k = 0; k < delays; ++k)
         c.intensities.push_back(columns + k);
-    c.minFields = columns + classicIntensities;
+    c.minFields = columns + delays;
     return c;
 }
 
 }  // namespace
 
-std::optional<PeakColumns> peakColumnsOf(const TableLayout &layout)
+std::optional<PeakColumns> peakColumnsOf(const TableLayout &layout, int delays)
 {
     if (!refusalOf(layout).empty())
         return std::nullopt;
     if (layout.intensityFields.empty())
-        return classicColumnsOf(layout);
+        return classicColumnsOf(layout, delays);
     PeakColumns c;
     c.index = layout.indexField;
     c.height = layout.heightField;

@@ -10,9 +10,9 @@
 //   fields as VARS has names (more are ignored); its HEIGHT and intensities
 //   must read as numbers.
 // - A table without Z_A columns, or without a VARS line at all, is read the
-//   classic way if it is 3D: the intensities are the three fields after the
-//   columns VARS names (34-36 after the 33 standard columns). HEIGHT and ASS
-//   are taken where VARS names them,
+//   classic way if it is 3D: the intensities are the fields after the
+//   columns VARS names, one per delay (34-36 after the 33 standard columns
+//   for three delays). HEIGHT and ASS are taken where VARS names them,
 //   which in the 33 standard columns are fields 26 and 31, the fields kova
 //   has always read; without a VARS line those two fields are used.
 // - Any other table (2D or 4D without Z_A columns, or one whose VARS line
@@ -36,7 +36,8 @@
 // fields (a warning's "field N" is the position plus one); -1 when absent.
 struct TableLayout {
     bool sawVars = false;
-    int varsCount = 0;  // the names on the VARS line
+    int varsCount = 0;               // the names on the VARS line
+    std::vector<std::string> names;  // those names, in order
     int indexField = -1;
     int heightField = -1;
     int assignmentField = -1;
@@ -64,8 +65,8 @@ struct PeakColumns {
 };
 
 // The peak columns of a table with this layout, or nullopt if the table is
-// not read (see refusalOf).
-std::optional<PeakColumns> peakColumnsOf(const TableLayout &layout);
+// not read (see refusalOf). A classic table carries `delays` intensities.
+std::optional<PeakColumns> peakColumnsOf(const TableLayout &layout, int delays);
 
 // For a table peakColumnsOf refuses, what it is, e.g. "a 2D peak table (its
 // VARS line has no Z_AXIS)"; empty for a table that is read.

@@ -34,9 +34,9 @@ void warnWithoutPrecision(const std::vector<Reported> &peaks, std::FILE *message
     for (const Reported &p : peaks)
         if (!hasPrecision(p.record->snr))
             std::fprintf(messages,
-                         "Warning: assignment %d: S/N %.2f is below 1 in size: the noise is "
+                         "Warning: assignment %s: S/N %.2f is below 1 in size: the noise is "
                          "larger than the signal, so ERR_A, ERR_J and ALIAS are nan\n",
-                         p.assignment, static_cast<double>(p.record->snr));
+                         warningText(p.assignment).c_str(), static_cast<double>(p.record->snr));
 }
 
 std::vector<Precision> precisionOf(const std::vector<Reported> &peaks, const Settings &settings)
@@ -83,6 +83,8 @@ void peakTableStage(const Settings &settings, std::FILE *messages)
     if (run.outcome == TableRun::Outcome::NotThreeD)
         stop(messages,
              "Error: " + name + " is " + run.dimension + "; kova fits 3D CBCACONH-J tables");
+    if (run.outcome == TableRun::Outcome::Unreadable)
+        stop(messages, "Error: " + name + " " + run.problem);
     if (run.fits == 0)
         std::fputs("Note: no assigned peak line was fitted\n", stderr);
     if (run.refits > 0)

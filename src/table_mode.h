@@ -10,7 +10,7 @@
 
 // Warnings, notes and stops go to `messages`, the report to standard
 // output. Ends the program with status 1 if the table cannot be opened or
-// read, is not 3D, or the picture cannot be written.
+// read, is one kova does not read, or the picture cannot be written.
 void peakTableStage(const Settings &settings, std::FILE *messages);
 
 #endif

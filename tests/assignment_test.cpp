@@ -45,10 +45,11 @@ TEST(Assignment, FieldsAreSortedOut)
         {"M1CB", nullptr, AssKind::Label, "M1CB"},
         {"L10-1", nullptr, AssKind::Label, "L10-1"},
         {"E4+1", nullptr, AssKind::Label, "E4+1"},
-        {"peak", nullptr, AssKind::Label, "peak"},
+        {"Peak", nullptr, AssKind::Label, "Peak"},
         {"*", nullptr, AssKind::Label, "*"},
         {forty, nullptr, AssKind::Label, forty},
-        {"2147483648", nullptr, AssKind::Label, "2147483648"},
+        {"2147483648", nullptr, AssKind::BadLabel,
+         "field 23 \"2147483648\" is not an assignment number"},
         {"None", nullptr, AssKind::Unassigned, ""},
         {"None", &star, AssKind::Unassigned, ""},
         {"*", &star, AssKind::Unassigned, ""},
@@ -56,6 +57,8 @@ TEST(Assignment, FieldsAreSortedOut)
         {"?", nullptr, AssKind::Unassigned, ""},
         {"?-?-?", nullptr, AssKind::Unassigned, ""},
         {"-", nullptr, AssKind::Unassigned, ""},
+        {"peak", nullptr, AssKind::Unassigned, ""},
+        {"peak", &star, AssKind::Unassigned, ""},
         {"none", nullptr, AssKind::Label, "none"},
         {"12", nullptr, AssKind::Number, "12"},
         {"007", nullptr, AssKind::Number, "7"},
@@ -119,11 +122,18 @@ TEST(Assignment, ReportOrderGoesByResidueThenText)
 TEST(Assignment, NumbersComeInAscendingOrder)
 {
     std::vector<Assignment> numbers;
-    const int values[] = {500, 3, 2147483647, 10, 1, 99, 100, 2, 1000000, 9};
+    const int values[] = {500, 3, 2147483647, 10, 1, 99, 0, 100, 2, 1000000, 9};
     for (const int v : values)
         numbers.push_back(number(v));
-    EXPECT_EQ(reportOrder(numbers), (std::vector<std::string>{"1", "2", "3", "9", "10", "99", "100",
-                                                              "500", "1000000", "2147483647"}));
+    EXPECT_EQ(reportOrder(numbers),
+              (std::vector<std::string>{"0", "1", "2", "3", "9", "10", "99", "100", "500",
+                                        "1000000", "2147483647"}));
+    // Numbers among labels order the same way.
+    numbers.push_back(label("0A"));
+    numbers.push_back(label("A99"));
+    EXPECT_EQ(reportOrder(numbers),
+              (std::vector<std::string>{"0", "0A", "1", "2", "3", "9", "10", "99", "A99", "100",
+                                        "500", "1000000", "2147483647"}));
 }
 
 TEST(Assignment, LongResidueNumbersOrderWithoutOverflow)
@@ -143,7 +153,7 @@ TEST(Assignment, SameAssignmentMeansEquivalentInTheOrder)
 {
     const std::vector<Assignment> all = {number(7),    number(-7),    number(70),
                                          label("7A"),  label("A7"),   label("a7"),
-                                         label("A07"), label("peak"), label("2147483648")};
+                                         label("A07"), label("peak"), label("2147483648x")};
     for (const Assignment &a : all)
         for (const Assignment &b : all) {
             const bool equivalent = !reportsBefore(a, b) && !reportsBefore(b, a);
@@ -164,12 +174,6 @@ TEST(Assignment, SameAssignmentMeansEquivalentInTheOrder)
     EXPECT_EQ(fits[number(7)], 5);
     EXPECT_EQ(fits[label("M1CA")], 3);
     EXPECT_EQ(fits[label("M1CB")], 4);
-}
-
-std::string realDataDir()
-{
-    const char *dir = std::getenv("KOVA_REALDATA");
-    return dir ? std::string(dir) + "/" : KOVA_SOURCE_DIR "/../shared/realdata/";
 }
 
 std::vector<std::string> fieldsOf(const std::string &line)

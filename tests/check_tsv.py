@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Reads the example's TSV report the way pandas or a spreadsheet would (the
+"""Reads an example's TSV report the way pandas or a spreadsheet would (the
 csv module) and checks that it holds the text report's values, and that
 every float reads back to the same float the program printed with %.9g."""
 import csv
@@ -26,7 +26,7 @@ def as_float(text):
 
 for row, words in zip(rows, report):
     # Assignment: N RMS: r S/N: s A: a J: j
-    assert int(row["assignment"]) == int(words[1]), (row, words)
+    assert row["assignment"] == words[1], (row, words)
     for column, word, digits in (("rms", words[3], 3), ("snr", words[5], 2),
                                  ("A", words[7], 3), ("J", words[9], 3)):
         value = as_float(row[column])

@@ -133,7 +133,7 @@ TEST(PeakPrecision, ThreadsGiveTheResultsOfOneThread)
                                  160.0f + 35.0f * i, 10.0f + 7.0f * i));
     std::vector<Reported> peaks;
     for (size_t i = 0; i < records.size(); ++i)
-        peaks.push_back({static_cast<int>(i + 1), &records[i]});
+        peaks.push_back({Assignment{false, static_cast<int>(i + 1), ""}, &records[i]});
     const std::vector<Precision> one = peaksPrecision(peaks, defaultDelays, 5, 1);
     std::vector<size_t> progress;
     const std::vector<Precision> four =

@@ -101,6 +101,28 @@ TEST(PeakTable, ReportComesInAscendingOrderAfterTheWholeTable)
     EXPECT_EQ(r.status, 0);
 }
 
+// A classic 3D table whose ASS holds residue labels, two peaks per residue
+// (a CBCA(CO)NH spectrum's CA and CB): every label is reported, in residue
+// order, left-aligned and padded to the longest.
+TEST(PeakTable, ClassicTableWithResidueLabelsReportsEveryLabel)
+{
+    Line m1cb = peak(1, 0, 0.7, 250.0), m1ca = peak(2, 0, 1.2, 310.0),
+         g12ca = peak(3, 0, 0.9, 280.0), unknown = peak(4, 0, 1.0, 300.0),
+         g2cb = peak(5, 0, 1.1, 330.0);
+    m1cb.set(31, "M1CB"), m1ca.set(31, "M1CA"), g12ca.set(31, "G12CA"), unknown.set(31, "?-?");
+    g2cb.set(31, "G2CB");
+    const RunResult r =
+        runTable(header + m1cb.text() + m1ca.text() + g12ca.text() + unknown.text() + g2cb.text());
+    auto labelled = [](const Line &l) {
+        std::string plain = reportFor(l, 35);
+        char head[32];
+        std::snprintf(head, sizeof head, "Assignment: %-5s", l.f[30].c_str());
+        return head + plain.substr(plain.find("  RMS:"));
+    };
+    EXPECT_EQ(r.out, labelled(m1ca) + labelled(m1cb) + labelled(g2cb) + labelled(g12ca));
+    EXPECT_EQ(r.status, 0);
+}
+
 TEST(PeakTable, RepeatedNumberKeepsTheLaterLine)
 {
     const Line first = peak(1, 4, 1.0, 300.0), later = peak(2, 4, 2.0, 250.0);
@@ -185,12 +207,11 @@ std::ostream &operator<<(std::ostream &os, const MalformedCase &c)
 const MalformedCase malformedCases[] = {
     {"CutShort", 0, "", 33, "has only 33 of 36 fields, line not fitted"},
     {"CutBeforeAssignment", 0, "", 25, "has only 25 of 36 fields, line not fitted"},
-    {"TextualAssignment", 31, "G23CA", 0,
-     "field 31 \"G23CA\" is not an assignment number, line not fitted"},
-    {"LowerCaseNone", 31, "none", 0,
-     "field 31 \"none\" is not an assignment number, line not fitted"},
-    {"LongAssignmentWord", 31, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0,
-     "field 31 \"ABCDEFGHIJKLMNOPQRSTUVWXYZ\" is not an assignment number, line not fitted"},
+    {"LabelLongerThan40Bytes", 31, "ABCDEFGHIJKLMNOPQRSTUVWXYZ-ABCDEFGHIJKLMNOP", 0,
+     "field 31 \"ABCDEFGHIJKLMNOPQRSTUVWXYZ-ABCDEFGHIJKLM\" is not a usable assignment label, "
+     "line not fitted"},
+    {"LabelWithAnEscapeByte", 31, "G23\x1b[2J", 0,
+     "field 31 \"G23\\x1b[2J\" is not a usable assignment label, line not fitted"},
     {"AssignmentBeyond32Bits", 31, "4294967297", 0,
      "field 31 \"4294967297\" is not an assignment number, line not fitted"},
     {"NegativeAssignment", 31, "-3", 0, "has the negative assignment number -3, line not fitted"},
@@ -387,14 +408,15 @@ TEST(PeakTable, TablesOfOtherDimensionsGetOneMessage)
 {
     const std::string vars2d = "VARS   INDEX X_AXIS Y_AXIS DX DY X_PPM Y_PPM HEIGHT ASS\n";
     const std::string vars4d = "VARS   INDEX X_AXIS Y_AXIS Z_AXIS A_AXIS HEIGHT ASS\n";
-    const std::string seriesTab = "VARS   INDEX X_AXIS Y_AXIS HEIGHT ASS Z_A0 Z_A1\n";
+    // Names that only begin like seriesTab's intensity columns Z_A0, Z_A1.
+    const std::string notSeries = "VARS   INDEX X_AXIS Y_AXIS HEIGHT ASS Z_A Z_AX\n";
     const Line p = peak(1, 1);
     struct {
         std::string content, dimension;
     } cases[] = {
         {"REMARK x\n" + vars2d + p.text(), "a 2D peak table (its VARS line has no Z_AXIS)"},
         {vars4d + p.text(), "a 4D peak table (its VARS line has an A_AXIS)"},
-        {seriesTab + p.text(), "a 2D peak table (its VARS line has no Z_AXIS)"},
+        {notSeries + p.text(), "a 2D peak table (its VARS line has no Z_AXIS)"},
     };
     for (const auto &c : cases) {
         TempDir dir;
@@ -409,9 +431,11 @@ TEST(PeakTable, TablesOfOtherDimensionsGetOneMessage)
     EXPECT_EQ(runTable(p.text()).out, reportFor(p, 35));
 }
 
+// The seriesTab table is read by its column names, but its two intensity
+// columns do not match the three delays.
 TEST(PeakTable, RealTablesOfOtherDimensionsAreRefused)
 {
-    const std::string dir = KOVA_SOURCE_DIR "/../shared/realdata/";
+    const std::string dir = realDataDir();
     const char *const tables[] = {
         "datatonic_4d_noesy_assigned.tab",       "datatonic_CS_av900_2d_assigned.tab",
         "datatonic_seriestab_2d_ZA_columns.tab", "nefpipelines_gb3_2d_assigned_dataseq.tab",
@@ -423,8 +447,11 @@ TEST(PeakTable, RealTablesOfOtherDimensionsAreRefused)
         const std::string dimension = std::string(name).find("4d") != std::string::npos
                                           ? "a 4D peak table (its VARS line has an A_AXIS)"
                                           : "a 2D peak table (its VARS line has no Z_AXIS)";
-        EXPECT_EQ(r.out, "Error: " + dir + name + " is " + dimension +
-                             "; kova fits 3D CBCACONH-J tables\n");
+        const std::string why =
+            std::string(name).find("seriestab") != std::string::npos
+                ? "has 2 intensity columns (Z_A0 to Z_A1) and 3 delays; give one delay per column"
+                : "is " + dimension + "; kova fits 3D CBCACONH-J tables";
+        EXPECT_EQ(r.out, "Error: " + dir + name + " " + why + "\n");
         EXPECT_EQ(r.status, 1) << name;
     }
 }
@@ -437,12 +464,20 @@ TEST(PeakTable, DirectoryIsAReadError)
     EXPECT_EQ(r.status, 1);
 }
 
-TEST(PeakTable, ExampleTableGivesItsRecordedReport)
+TEST(PeakTable, ExampleTablesGiveTheirRecordedReports)
 {
     const std::string dir = KOVA_SOURCE_DIR "/examples/";
-    const RunResult r = runKova({"kova", "-tab", dir + "cbcaconh-j.tab", "-noise", "45000"});
-    EXPECT_EQ(r.out, readFile(dir + "cbcaconh-j.expected"));
-    EXPECT_EQ(r.status, 0);
+    const struct {
+        const char *table, *expected;
+    } examples[] = {{"cbcaconh-j.tab", "cbcaconh-j.expected"},
+                    {"cbcaconh-j-labels.ser", "cbcaconh-j-labels.expected"}};
+    for (const auto &e : examples) {
+        const RunResult r = runKova({"kova", "-tab", dir + e.table, "-noise", "45000"});
+        const std::string expected = readFile(dir + e.expected);
+        ASSERT_FALSE(expected.empty()) << e.expected;
+        EXPECT_EQ(r.out, expected) << e.table;
+        EXPECT_EQ(r.status, 0);
+    }
 }
 
 }  // namespace

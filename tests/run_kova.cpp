@@ -18,6 +18,12 @@ std::string readFile(const std::string &path)
     return s.str();
 }
 
+std::string realDataDir()
+{
+    const char *dir = std::getenv("KOVA_REALDATA");
+    return dir ? std::string(dir) + "/" : KOVA_SOURCE_DIR "/../shared/realdata/";
+}
+
 TempDir::TempDir()
 {
     const char *base = std::getenv("TMPDIR");

@@ -39,4 +39,9 @@ private:
 
 std::string readFile(const std::string &path);
 
+// The directory of the public tables beside the project (see its
+// SOURCES.md), ending in '/': $KOVA_REALDATA if set, else shared/realdata
+// beside the source tree. Tests that use them skip when it holds none.
+std::string realDataDir();
+
 #endif

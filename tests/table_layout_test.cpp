@@ -47,6 +47,7 @@ void expectLayout(const TableLayout &got, const Expected &want)
 {
     EXPECT_TRUE(got.sawVars);
     EXPECT_EQ(got.varsCount, want.varsCount);
+    EXPECT_EQ(static_cast<int>(got.names.size()), want.varsCount);
     EXPECT_EQ(got.indexField, want.index);
     EXPECT_EQ(got.heightField, want.height);
     EXPECT_EQ(got.assignmentField, want.assignment);
@@ -102,7 +103,11 @@ TEST(TableLayout, BrokenVarsLinesAreRefusedWithTheReason)
     } cases[] = {
         {{"VARS INDEX X_AXIS Y_AXIS Z_AXIS ASS Z_A0"}, "its VARS line has no HEIGHT column"},
         {{"VARS INDEX X_AXIS Y_AXIS Z_AXIS HEIGHT Z_A0"}, "its VARS line has no ASS column"},
-        {{"VARS"}, "its VARS line has no HEIGHT column"},
+        {{"VARS X_AXIS Y_AXIS Z_AXIS"}, "its VARS line has no HEIGHT column"},
+        // A table of another dimension without intensity columns is refused
+        // for its dimension, whatever else it lacks.
+        {{"VARS"}, ""},
+        {{"VARS INDEX X_AXIS Y_AXIS ASS"}, ""},
         {{"VARS HEIGHT ASS Z_A0 Z_A2"}, "its VARS line has Z_A2 but no Z_A1"},
         {{"VARS HEIGHT ASS Z_A1 Z_A2"}, "its VARS line has Z_A1 but no Z_A0"},
         {{"VARS HEIGHT ASS Z_A0 Z_A99999999999999999999"},
@@ -172,12 +177,18 @@ TEST(TableLayout, PeakColumnsFollowTheReadingRules)
         std::vector<std::string> header;
         std::optional<PeakColumns> want;
         const char *refusal;
+        int delays = 3;
     } cases[] = {
         {"no VARS line: the fixed classic fields",
          {"REMARK x"},
          PeakColumns{0, 25, 30, {33, 34, 35}, 36},
          ""},
         {"classic 3D", {classic3d}, PeakColumns{0, 25, 30, {33, 34, 35}, 36}, ""},
+        {"classic 3D with six delays",
+         {classic3d},
+         PeakColumns{0, 25, 30, {33, 34, 35, 36, 37, 38}, 39},
+         "",
+         6},
         {"reduced 3D without intensity names: three fields after its columns",
          {"VARS INDEX X_AXIS Y_AXIS Z_AXIS ASS HEIGHT"},
          PeakColumns{0, 5, 4, {6, 7, 8}, 9},
@@ -209,7 +220,7 @@ TEST(TableLayout, PeakColumnsFollowTheReadingRules)
         TableLayout layout;
         ASSERT_EQ(readHeader(c.header, &layout), "");
         EXPECT_EQ(refusalOf(layout), c.refusal);
-        const std::optional<PeakColumns> got = peakColumnsOf(layout);
+        const std::optional<PeakColumns> got = peakColumnsOf(layout, c.delays);
         ASSERT_EQ(got.has_value(), c.want.has_value());
         if (!got)
             continue;
@@ -219,14 +230,6 @@ TEST(TableLayout, PeakColumnsFollowTheReadingRules)
         EXPECT_EQ(got->intensities, c.want->intensities);
         EXPECT_EQ(got->minFields, c.want->minFields);
     }
-}
-
-// The public tables beside the project (see their SOURCES.md), if present;
-// KOVA_REALDATA names another directory holding them.
-std::string realDataDir()
-{
-    const char *dir = std::getenv("KOVA_REALDATA");
-    return dir ? std::string(dir) + "/" : KOVA_SOURCE_DIR "/../shared/realdata/";
 }
 
 std::vector<std::string> linesOf(const std::string &text)
