@@ -3,7 +3,10 @@
 // infinities and absurd delays are reached), the rest is the table.
 // Afterwards the report must hold exactly the assignments of the lines the
 // reader accepted, in the report's order, one line each, every line in the
-// report's format.
+// report's format; the TSV report must have a row per peak and as many
+// columns in each as in its header; the picture must be well formed, with a
+// panel per peak; and a few Monte Carlo trials of the first peak must give
+// error bars that are not negative and an alias share within 0..1.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,8 +17,10 @@
 #include <vector>
 
 #include "assignment_fits.h"
+#include "peak_mc.h"
 #include "peak_table.h"
 #include "report.h"
+#include "svg_plot.h"
 #include "table_lines.h"
 #include "table_reader.h"
 
@@ -83,6 +88,76 @@ void checkLine(const std::string &line, const std::string &assignment)
         __builtin_trap();
 }
 
+// What a writer puts into a stream, as a string.
+template <typename Write> std::string written(Write write)
+{
+    char *text = nullptr;
+    std::size_t size = 0;
+    std::FILE *out = open_memstream(&text, &size);
+    write(out);
+    std::fclose(out);
+    std::string s(text, size);
+    std::free(text);
+    return s;
+}
+
+std::size_t count(const std::string &s, const std::string &what)
+{
+    std::size_t n = 0;
+    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+void checkTsv(const std::string &tsv, std::size_t peaks)
+{
+    std::size_t rows = 0, columns = 0;
+    std::size_t start = 0;
+    for (std::size_t end = tsv.find('\n'); end != std::string::npos;
+         start = end + 1, end = tsv.find('\n', start)) {
+        const std::size_t tabs = count(tsv.substr(start, end - start), "\t");
+        if (rows++ == 0)
+            columns = tabs;
+        else if (tabs != columns)
+            __builtin_trap();
+    }
+    if (start != tsv.size() || rows != peaks + 1)
+        __builtin_trap();
+}
+
+// Every '<' opens one of the picture's own elements (a label's '<' must be
+// escaped), groups and texts are closed, and there is a panel per peak.
+void checkSvg(const std::string &svg, std::size_t peaks)
+{
+    static const char *const tags[] = {"?xml", "svg",   "/svg", "rect",     "g",     "/g",
+                                       "text", "/text", "line", "polyline", "circle"};
+    for (std::size_t at = svg.find('<'); at != std::string::npos; at = svg.find('<', at + 1)) {
+        bool known = false;
+        for (const char *tag : tags) {
+            const std::size_t n = std::strlen(tag);
+            const char after = svg.size() > at + 1 + n ? svg[at + 1 + n] : '\0';
+            known = known || (svg.compare(at + 1, n, tag) == 0 &&
+                              (after == ' ' || after == '>' || after == '\n'));
+        }
+        if (!known)
+            __builtin_trap();
+    }
+    if (count(svg, "<g ") != count(svg, "</g>") || count(svg, "<text") != count(svg, "</text>") ||
+        count(svg, "class=\"panel\"") != peaks || svg.rfind("</svg>\n") != svg.size() - 7)
+        __builtin_trap();
+}
+
+// A few trials of the first peak: the whole per-peak Monte Carlo, shortened.
+void checkPrecision(const std::vector<Reported> &peaks, const std::vector<float> &tau)
+{
+    for (std::size_t i = 0; i < peaks.size() && i < 1; ++i) {
+        const Precision p =
+            peakPrecision(*peaks[i].record, peakKey(peaks[i].assignment), tau, 1, 3);
+        if (p.errA < 0.0f || p.errJ < 0.0f || p.alias < 0.0f || p.alias > 1.0f)
+            __builtin_trap();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -131,6 +206,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             __builtin_trap();
         if (run.refits > run.fits)
             __builtin_trap();
+        checkTsv(written([&](std::FILE *out) { writeReportTsv(out, peaks, {}); }), peaks.size());
+        checkSvg(written([&](std::FILE *out) { writeFitsSvg(out, peaks, {}, tau); }), peaks.size());
+        checkPrecision(peaks, tau);
     }
     std::free(messageText);
     std::free(reportText);

@@ -112,7 +112,11 @@ Basin basinOf(double J, const std::vector<float> &tau)
         return {-INFINITY, INFINITY};
     const double centre = std::fabs(J);
     const double step = 1.0 / (1000.0 * longestDelay(tau));
-    const double reach = 50.0 / shortestDelay(tau);
+    // At most a million steps each way: delays whose longest is more than
+    // a thousand times their shortest (no experiment's) would otherwise make
+    // the walk endless, or its step count overflow.
+    constexpr double maxSteps = 1e6;
+    const double reach = std::min(50.0 / shortestDelay(tau), maxSteps * step);
     // Below: points down to the last one above 0 (R(0) is a maximum by
     // itself, and R need not approach it continuously), or to the reach.
     const double down = std::min(centre, reach);

@@ -37,14 +37,14 @@ struct Trials {
 };
 
 Trials runTrials(const FitRecord &r, std::uint64_t key, const std::vector<float> &tau,
-                 std::uint64_t base, const Basin &basin)
+                 std::uint64_t base, const Basin &basin, int trials)
 {
     const int n = static_cast<int>(tau.size());
     std::vector<float> points(tau.size());
     const FitData data{tau.data(), points.data(), n};
     Generator g;
     Trials t;
-    for (int k = 1; k <= simulationTrials; ++k) {
+    for (int k = 1; k <= trials; ++k) {
         g.seed(trialSeed(base, key, static_cast<std::uint32_t>(k)));
         for (int i = 0; i < n; ++i)
             points[i] = noisyIntensity(r.A, r.J, tau[i], grand(r.snr, g.get()));
@@ -70,18 +70,18 @@ bool hasPrecision(float snr)
 }
 
 Precision peakPrecision(const FitRecord &r, std::uint64_t key, const std::vector<float> &tau,
-                        std::uint64_t base)
+                        std::uint64_t base, int trials)
 {
     Precision p;
     if (!hasPrecision(r.snr))
         return p;
     const Basin basin = basinOf(r.J, tau);
-    Trials t = runTrials(r, key, tau, base, basin);
+    Trials t = runTrials(r, key, tau, base, basin, trials);
     p.errA = centralSpread(std::move(t.A));
     p.errJ = centralSpread(std::move(t.J));
     // A J whose basin cannot be told (not finite) has no alias share either.
     if (!std::isnan(basin.lo))
-        p.alias = static_cast<float>(static_cast<double>(t.outside) / simulationTrials);
+        p.alias = static_cast<float>(static_cast<double>(t.outside) / trials);
     return p;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assignment_fits.h"
+#include "error_sim.h"
 
 struct Precision {
     // Half the spread of the central 68 % of the trials: for normally
@@ -34,8 +35,9 @@ bool hasPrecision(float snr);
 // trialSeed(base, key, k), so peaks and trials are independent and the
 // result does not depend on which thread ran it. NaN where hasPrecision
 // is false.
+// Fewer `trials` are for a fuzzer that wants a few.
 Precision peakPrecision(const FitRecord &r, std::uint64_t key, const std::vector<float> &tau,
-                        std::uint64_t base);
+                        std::uint64_t base, int trials = simulationTrials);
 
 // peakPrecision of every peak (keyed by peakKey), on up to
 // `threads` threads (fewer if the system cannot start them); the results

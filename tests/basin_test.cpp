@@ -180,6 +180,16 @@ TEST(BasinOf, HasOpenEndsWhereNoMaximumIsFound)
 
 // A trial on the peak's branch is in when it lies between the ends (which
 // count as in), on the peak's side of 0. Ends that floats hold exactly.
+// Delays no experiment has (a billionfold range) must not make the walk
+// endless, nor its step count overflow.
+TEST(BasinOf, EndsForDelaysOfAnyRange)
+{
+    const Basin b = basinOf(300.0, {1e-9f, 1e-3f, 1.0f});
+    EXPECT_FALSE(std::isnan(b.lo));
+    EXPECT_LE(b.lo, 300.0);
+    EXPECT_GE(b.hi, 300.0);
+}
+
 TEST(InBasin, ComparesOnThePeaksBranch)
 {
     const Basin b{188.5, 475.5};
