@@ -15,6 +15,7 @@
 #include "report.h"
 #include "run_control.h"
 #include "run_warnings.h"
+#include "shown_text.h"
 #include "svg_plot.h"
 
 namespace {
@@ -61,7 +62,7 @@ std::FILE *openTable(const std::string &name)
 
 std::string shownName(const std::string &name)
 {
-    return name == "-" ? "standard input" : name;
+    return name == "-" ? "standard input" : quoteName(name);
 }
 
 }  // namespace

@@ -136,11 +136,25 @@ const std::string peakFields =
 const std::string onePeak = peakFields + "\n";
 const std::string fourDelays = peakFields + " -0.40\n";
 
+// The same peak at six delays, 1.93 to 10.8 ms: after the 33 classic
+// columns, and as a seriesTab table's six Z_A columns with a residue label.
+const std::string sixDelays = "0.00193,0.00373,0.00553,0.00722,0.00901,0.0108";
+const std::string sixIntensities = "0.9825 -0.2539 -0.9474 0.2904 0.9378 -0.4029";
+const std::string sixClassic =
+    "    1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 +1.0e+05 1 1 1 "
+    "1 1 1 1 " +
+    sixIntensities + "\n";
+const std::string sixSeries = "VARS INDEX X_AXIS Y_AXIS HEIGHT ASS Z_A0 Z_A1 Z_A2 Z_A3 Z_A4 Z_A5\n"
+                              "    1 1 1 +1.0e+05 W69 " +
+                              sixIntensities + "\n";
+
 bool writeFixtures(const TempDir &dir)
 {
     for (const char *name : {"one.tab", "my peaks.tab", "run -err 5.tab"})
         dir.write(name, onePeak);
     dir.write("four.tab", fourDelays);
+    dir.write("six.tab", sixClassic);
+    dir.write("six.ser", sixSeries);
     dir.write("2d.tab", "VARS INDEX X_AXIS Y_AXIS\n");
     dir.write("none.tab", "REMARK no peak lines\n");
     dir.write("short.tab", "REMARK one short line\n    1 2 3\n");
@@ -347,6 +361,11 @@ const RunCase standardInputCases[] = {
      "",
      1,
      "2d.tab"},
+    {"EscapeInTheNameIsShownNotSent",
+     {"kova", "-tab", "{dir}/\x1b[2J.tab"},
+     "Error opening input file {dir}/\\x1b[2J.tab ...\n",
+     "",
+     1},
     {"DirectoryAsStandardInput",
      {"kova", "-tab", "-"},
      "Error reading input file standard input: Is a directory\n",
@@ -485,6 +504,27 @@ const RunCase delaysCases[] = {
       "0.00193,0.00373,0.00722,0.0108"},
      "Assignment:    1  RMS:    0.001  S/N:   20.00 A:     0.987 J:   290.087\n",
      "",
+     0},
+    {"SixIntensitiesAfterTheClassicColumns",
+     {"kova", "-tab", "{dir}/six.tab", "-noise", "5000", "--delays", sixDelays},
+     "Assignment:    1  RMS:    0.000  S/N:   20.00 A:     1.000 J:   289.999\n",
+     "",
+     0},
+    {"SixIntensityColumns",
+     {"kova", "-tab", "{dir}/six.ser", "-noise", "5000", "--delays", sixDelays},
+     "Assignment: W69   RMS:    0.000  S/N:   20.00 A:     1.000 J:   289.999\n",
+     "",
+     0},
+    {"SixColumnsThreeDelays",
+     {"kova", "-tab", "{dir}/six.ser", "-noise", "5000"},
+     "Error: {dir}/six.ser has 6 intensity columns (Z_A0 to Z_A5) and 3 delays; give one delay "
+     "per column\n",
+     "",
+     1},
+    {"ThreeIntensitiesSixDelays",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "--delays", sixDelays},
+     "Warning: line 1: has only 36 of 39 fields, line not fitted\n",
+     "Note: no assigned peak line was fitted\n",
      0},
     {"TooFew",
      {"kova", "-err", "20", "--delays", "0.00193,0.00373"},
