@@ -4,39 +4,9 @@
 #include <climits>
 
 #include "peak_table.h"
+#include "text.h"
 
 namespace {
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// An optionally signed decimal integer that fits in 32 bits, the whole word:
-// the form the classic tables' assignment numbers have always been read in.
-bool parseInt(std::string_view word, int *value)
-{
-    size_t i = 0;
-    bool negative = false;
-    if (i < word.size() && (word[i] == '+' || word[i] == '-'))
-        negative = word[i++] == '-';
-    if (i == word.size())
-        return false;
-    long long v = 0;
-    for (; i < word.size(); ++i) {
-        if (!isDigit(word[i]))
-            return false;
-        v = v * 10 + (word[i] - '0');
-        if (v > static_cast<long long>(INT_MAX) + 1)
-            return false;
-    }
-    if (negative)
-        v = -v;
-    if (v > INT_MAX || v < INT_MIN)
-        return false;
-    *value = static_cast<int>(v);
-    return true;
-}
 
 // An optionally signed run of digits.
 bool isNumberForm(std::string_view word)
@@ -80,7 +50,7 @@ AssKind classifyAssignment(std::string_view word, int field, const std::string *
     if (isUnassigned(word, nullString))
         return AssKind::Unassigned;
     int number = 0;
-    if (parseInt(word, &number)) {
+    if (wholeInt(word, &number)) {
         *out = Assignment{false, number, ""};
         return AssKind::Number;
     }
@@ -123,7 +93,7 @@ std::string_view residueDigits(std::string_view text, bool *found)
     if (!*found)
         return {};
     size_t end = start;
-    while (end < text.size() && isDigit(text[end]))
+    while (end < text.size() && isDecimalDigit(text[end]))
         ++end;
     const std::string_view run = text.substr(start, end - start);
     const size_t nonZero = run.find_first_not_of('0');

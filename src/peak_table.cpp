@@ -25,36 +25,6 @@ namespace {
 constexpr char fieldKinds[] = " dffffffffffffffffffddddddffffdddd";
 static_assert(sizeof(fieldKinds) == standardFields + 2, "one kind per field");
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// An optionally signed decimal integer that fits in 32 bits, the whole field.
-bool parseInt(std::string_view field, int *value)
-{
-    size_t i = 0;
-    bool negative = false;
-    if (i < field.size() && (field[i] == '+' || field[i] == '-'))
-        negative = field[i++] == '-';
-    if (i == field.size())
-        return false;
-    long long v = 0;
-    for (; i < field.size(); ++i) {
-        if (!isDigit(field[i]))
-            return false;
-        v = v * 10 + (field[i] - '0');
-        if (v > static_cast<long long>(INT_MAX) + 1)
-            return false;
-    }
-    if (negative)
-        v = -v;
-    if (v > INT_MAX || v < INT_MIN)
-        return false;
-    *value = static_cast<int>(v);
-    return true;
-}
-
 // A number as strtof reads it, rounded once to single precision, that takes
 // the whole field. The field lies in a zero-terminated line and ends at white
 // space or the end of the line, where strtof stops anyway.
@@ -153,7 +123,7 @@ bool readMeasurement(std::string_view word, int field, const LineFormat &format,
 bool readInteger(std::string_view word, int field, int *value, std::string *problem)
 {
     int i = 0;
-    if (parseInt(word, &i)) {
+    if (wholeInt(word, &i)) {
         *value = i;
         return true;
     }
@@ -213,7 +183,7 @@ PeakLine classifyLine(const std::string &line, const LineFormat &format, Peak *p
     // The peak picker writes the index right-aligned in 4 or 5 columns, so
     // a peak line begins with a blank, or with a digit once the index fills
     // the column. Headers begin with a letter.
-    if (line.empty() || !(line[0] == ' ' || isDigit(line[0])))
+    if (line.empty() || !(line[0] == ' ' || isDecimalDigit(line[0])))
         return PeakLine::NotPeak;
 
     const std::vector<std::string_view> fields = splitWords(line);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "fit.h"
+#include "plot_scale.h"
 
 namespace {
 
@@ -28,46 +29,6 @@ __attribute__((format(printf, 1, 2))) std::string format(const char *fmt, ...)
     return s;
 }
 
-// %.*g without the exponent's padding: "-5e7" rather than "-5e+07", so that
-// tick labels of raw spectrum units stay short.
-std::string compact(double v, int digits)
-{
-    char s[64];
-    std::snprintf(s, sizeof s, "%.*g", digits, v);
-    std::string t = s;
-    const size_t e = t.find('e');
-    if (e == std::string::npos)
-        return t;
-    std::string exponent = t.substr(e + 1);
-    const bool negative = exponent[0] == '-';
-    exponent.erase(0, exponent.find_first_not_of("+-0"));
-    return t.substr(0, e + 1) + (negative ? "-" : "") + exponent;
-}
-
-// A linear map from data to pixels.
-struct Axis {
-    double lo, hi;    // data range
-    double from, to;  // pixel range
-    double at(double v) const { return from + (v - lo) / (hi - lo) * (to - from); }
-};
-
-// Tick values: a step of 1, 2 or 5 times a power of ten giving 3 to 7 ticks.
-std::vector<double> ticks(double lo, double hi)
-{
-    const double raw = (hi - lo) / 5.0;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    double step = power;
-    for (const double f : {1.0, 2.0, 5.0, 10.0})
-        if (f * power >= raw) {
-            step = f * power;
-            break;
-        }
-    std::vector<double> t;
-    for (double v = std::ceil(lo / step) * step; v <= hi + step * 1e-9; v += step)
-        t.push_back(std::fabs(v) < step * 1e-9 ? 0.0 : v);
-    return t;
-}
-
 std::string header(int width, int height)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -84,19 +45,19 @@ std::string axes(const Axis &x, const Axis &y, const char *xName, const char *yN
     std::string s = format("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" "
                            "fill=\"none\" stroke=\"#888\"/>\n",
                            x.from, y.to, x.to - x.from, y.from - y.to);
-    for (const double v : ticks(x.lo, x.hi)) {
+    for (const double v : tickValues(x.lo, x.hi)) {
         const double px = x.at(v);
         s += format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#888\"/>", px,
                     y.from, px, y.from + 3);
         s += format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">", px, y.from + 13) +
-             compact(v, 6) + "</text>\n";
+             compactNumber(v, 6) + "</text>\n";
     }
-    for (const double v : ticks(y.lo, y.hi)) {
+    for (const double v : tickValues(y.lo, y.hi)) {
         const double py = y.at(v);
         s += format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#888\"/>",
                     x.from - 3, py, x.from, py);
         s += format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\">", x.from - 5, py + 3.5) +
-             compact(v, 3) + "</text>\n";
+             compactNumber(v, 3) + "</text>\n";
     }
     s += format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">", (x.from + x.to) / 2,
                 y.from + 27) +
@@ -158,7 +119,7 @@ std::string panelTitle(const std::string &assignment, const FitRecord &r, const 
                   cx, y) +
            "#" + assignment + "  " + j + "</text>\n" +
            format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\" fill=\"#444\">", cx, y + 13) +
-           "A " + compact(r.A, 4) + "  RMS " + compact(r.rms, 3) + "</text>\n";
+           "A " + compactNumber(r.A, 4) + "  RMS " + compactNumber(r.rms, 3) + "</text>\n";
 }
 
 std::string panel(const Assignment &assignment, const FitRecord &r, const Precision *p,

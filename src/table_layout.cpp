@@ -6,33 +6,9 @@
 #include <string_view>
 #include <utility>
 
+#include "text.h"
+
 namespace {
-
-bool isWhite(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-std::vector<std::string_view> wordsOf(std::string_view line)
-{
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && isWhite(line[i]))
-            ++i;
-        const size_t start = i;
-        while (i < line.size() && !isWhite(line[i]))
-            ++i;
-        if (i > start)
-            words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
 
 // Z_A<k> with k a decimal number. Past the number of columns any k stands
 // for a gap, so it is held at a bound there rather than overflow.
@@ -43,7 +19,7 @@ bool seriesIndex(std::string_view name, long long *k)
         return false;
     long long v = 0;
     for (const char c : name.substr(prefix.size())) {
-        if (!isDigit(c))
+        if (!isDecimalDigit(c))
             return false;
         v = std::min(v * 10 + (c - '0'), 1000000000LL);
     }
@@ -189,7 +165,7 @@ bool readHeaderLine(const std::string &line, TableLayout *layout, std::string *e
     // with its index or a blank.
     if (line.empty() || isWhite(line[0]))
         return true;
-    const std::vector<std::string_view> words = wordsOf(line);
+    const std::vector<std::string_view> words = splitWords(line);
     if (words[0] == "VARS")
         return readVars(words, layout, error);
     if (words[0] == "NULLVALUE")

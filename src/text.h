@@ -13,7 +13,16 @@ inline bool isWhite(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+inline bool isDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 // The runs of non-white characters of `text`, in order.
 std::vector<std::string_view> splitWords(std::string_view text);
+
+// An optionally signed decimal integer that fits in 32 bits, the whole
+// word: the form assignment numbers and integer columns are read in.
+bool wholeInt(std::string_view word, int *value);
 
 #endif

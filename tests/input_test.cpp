@@ -119,20 +119,25 @@ void expectSameFloat(float got, float want, const char *what)
     EXPECT_TRUE(sameBits(got, want)) << what << ": got " << got << ", want " << want;
 }
 
+void expectSettings(const Settings &s, const Expected &expected)
+{
+    EXPECT_EQ(s.nmrDrawTab, expected.tab);
+    ASSERT_EQ(s.tau.size(), 3u);
+    expectSameFloat(s.tau[0], expected.t0, "tau0");
+    expectSameFloat(s.tau[1], expected.t1, "tau1");
+    expectSameFloat(s.tau[2], expected.t2, "tau2");
+    expectSameFloat(s.NOISE, expected.noise, "NOISE");
+    expectSameFloat(s.SN, expected.sn, "SN");
+    EXPECT_EQ(s.SIM_ERR, expected.simErr);
+}
+
 TEST_P(Input, LeavesSettings)
 {
     const InputCase &c = GetParam();
     Settings s;
     std::string problem;
     EXPECT_EQ(readLine(c.line, &s, &problem), InputStop::None) << problem;
-    EXPECT_EQ(s.nmrDrawTab, c.expected.tab);
-    ASSERT_EQ(s.tau.size(), 3u);
-    expectSameFloat(s.tau[0], c.expected.t0, "tau0");
-    expectSameFloat(s.tau[1], c.expected.t1, "tau1");
-    expectSameFloat(s.tau[2], c.expected.t2, "tau2");
-    expectSameFloat(s.NOISE, c.expected.noise, "NOISE");
-    expectSameFloat(s.SN, c.expected.sn, "SN");
-    EXPECT_EQ(s.SIM_ERR, c.expected.simErr);
+    expectSettings(s, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Input, testing::ValuesIn(inputCases),
@@ -218,14 +223,7 @@ TEST_P(InputArguments, LeaveSettings)
     Settings s;
     std::string problem;
     EXPECT_EQ(readOptions(c.args, &s, &problem), InputStop::None) << problem;
-    EXPECT_EQ(s.nmrDrawTab, c.expected.tab);
-    ASSERT_EQ(s.tau.size(), 3u);
-    expectSameFloat(s.tau[0], c.expected.t0, "tau0");
-    expectSameFloat(s.tau[1], c.expected.t1, "tau1");
-    expectSameFloat(s.tau[2], c.expected.t2, "tau2");
-    expectSameFloat(s.NOISE, c.expected.noise, "NOISE");
-    expectSameFloat(s.SN, c.expected.sn, "SN");
-    EXPECT_EQ(s.SIM_ERR, c.expected.simErr);
+    expectSettings(s, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InputArguments, testing::ValuesIn(argumentsCases),

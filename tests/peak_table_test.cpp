@@ -348,6 +348,23 @@ TEST(PeakTable, WithoutNoiseTheRatioIsInfiniteOrNotANumber)
     EXPECT_NE(r.out.find("S/N:    -inf A:"), std::string::npos) << r.out;
 }
 
+// A and J of every report line, in order.
+struct Fitted {
+    float A, J;
+};
+std::vector<Fitted> fittedIn(const std::string &report)
+{
+    std::vector<Fitted> fitted;
+    for (size_t at = 0; at < report.size(); at = report.find('\n', at) + 1) {
+        int n;
+        float rms, snr, A, J;
+        if (std::sscanf(report.c_str() + at, "Assignment: %d RMS: %f S/N: %f A: %f J: %f", &n, &rms,
+                        &snr, &A, &J) == 5)
+            fitted.push_back({A, J});
+    }
+    return fitted;
+}
+
 TEST(PeakTable, RecoversKnownPeaks)
 {
     // Intensities written with 7 significant digits: the fit must give back
@@ -360,17 +377,11 @@ TEST(PeakTable, RecoversKnownPeaks)
     for (int i = 0; i < 3; ++i)
         content += peak(i + 1, i + 1, known[i].A, known[i].J).text();
     const std::string out = runTable(content).out;
-    size_t at = 0;
-    for (const Known &k : known) {
-        int n;
-        float rms, snr, A, J;
-        ASSERT_EQ(std::sscanf(out.c_str() + at, "Assignment: %d RMS: %f S/N: %f A: %f J: %f", &n,
-                              &rms, &snr, &A, &J),
-                  5)
-            << out;
-        EXPECT_NEAR(A, k.A, 2e-3) << "J=" << k.J;
-        EXPECT_NEAR(J, k.J, 0.5) << "A=" << k.A;
-        at = out.find('\n', at) + 1;
+    const std::vector<Fitted> fitted = fittedIn(out);
+    ASSERT_EQ(fitted.size(), 3u) << out;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(fitted[i].A, known[i].A, 2e-3) << "J=" << known[i].J;
+        EXPECT_NEAR(fitted[i].J, known[i].J, 0.5) << "A=" << known[i].A;
     }
 }
 
@@ -387,20 +398,14 @@ TEST(PeakTable, RawUnitPeaksOfBothSignsGiveTheTrueAAndJ)
         content += peak(i + 1, i + 1, known[i].A, known[i].J).text();
     const std::string out = runTable(content).out;
     ASSERT_EQ(out.rfind("Note: ", 0), 0u) << out;
-    size_t at = out.find('\n') + 1;
-    for (const Known &k : known) {
-        int n;
-        float rms, snr, A, J;
-        ASSERT_EQ(std::sscanf(out.c_str() + at, "Assignment: %d RMS: %f S/N: %f A: %f J: %f", &n,
-                              &rms, &snr, &A, &J),
-                  5)
-            << out;
+    const std::vector<Fitted> fitted = fittedIn(out);
+    ASSERT_EQ(fitted.size(), 6u) << out;
+    for (int i = 0; i < 6; ++i) {
         // The normalised fit stops when its RMS values agree to 1e-5 of
         // intensities scaled to 1..2, so A comes back to a few 1e-5 of
         // itself and J to a few mHz, inside the printed digits of J.
-        EXPECT_NEAR(A / k.A, 1.0, 1e-4) << out;
-        EXPECT_NEAR(J, k.J, 0.01) << out;
-        at = out.find('\n', at) + 1;
+        EXPECT_NEAR(fitted[i].A / known[i].A, 1.0, 1e-4) << out;
+        EXPECT_NEAR(fitted[i].J, known[i].J, 0.01) << out;
     }
 }
 

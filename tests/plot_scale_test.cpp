@@ -1,0 +1,54 @@
+// The pictures' ticks and their labels, for ranges of any size and sign.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "plot_scale.h"
+
+namespace {
+
+TEST(TickValues, StepsOfOneTwoOrFiveTimesAPowerOfTen)
+{
+    const struct {
+        double lo, hi;
+        std::vector<double> ticks;
+    } cases[] = {
+        {0.0, 10.0, {0, 2, 4, 6, 8, 10}},
+        {0.0, 8.3, {0, 2, 4, 6, 8}},
+        {-0.35, 1.2, {0, 0.5, 1.0}},
+        {-5e7, 1e8, {-5e7, 0, 5e7, 1e8}},
+        {299.0, 301.0, {299.0, 299.5, 300.0, 300.5, 301.0}},
+    };
+    for (const auto &c : cases) {
+        const std::vector<double> got = tickValues(c.lo, c.hi);
+        ASSERT_EQ(got.size(), c.ticks.size()) << c.lo << " " << c.hi;
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], c.ticks[i], 1e-9 * std::fabs(c.hi - c.lo)) << c.lo << " " << c.hi;
+    }
+}
+
+TEST(TickValues, NoneForAnEmptyOrEndlessRange)
+{
+    for (const auto &range : {std::pair<double, double>{1.0, 1.0},
+                              {2.0, 1.0},
+                              {0.0, INFINITY},
+                              {NAN, 1.0},
+                              {-INFINITY, INFINITY}})
+        EXPECT_TRUE(tickValues(range.first, range.second).empty()) << range.first;
+}
+
+TEST(CompactNumber, ExponentsWithoutPadding)
+{
+    const struct {
+        double v;
+        int digits;
+        const char *text;
+    } cases[] = {{-5e7, 3, "-5e7"},        {1e8, 3, "1e8"},           {1.234e-5, 3, "1.23e-5"},
+                 {0.25, 3, "0.25"},        {12345.678, 6, "12345.7"}, {0.0, 3, "0"},
+                 {-2.5e-12, 3, "-2.5e-12"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(compactNumber(c.v, c.digits), c.text) << c.v;
+}
+
+}  // namespace
