@@ -1,16 +1,19 @@
-// make_table N [SCALE]: writes an nmrPipe-style 3D CBCACONH-J peak table of
-// N peak lines to standard output, for timing kova on large tables.
-// Assignment numbers cycle through 1..400 and every tenth line is
-// unassigned. The intensities are of order 1, as the fit's starting point
+// make_table N [SCALE [distinct]]: writes an nmrPipe-style 3D CBCACONH-J
+// peak table of N peak lines to standard output, for timing kova on large
+// tables. Assignment numbers cycle through 1..400 (or, with `distinct`, are
+// the line numbers, so that every line is a report line of its own) and
+// every tenth line is unassigned. The intensities are of order 1, as the fit's starting point
 // expects, times SCALE (1e6 gives the raw units of a spectrum).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 int main(int argc, char **argv)
 {
     const long n = argc > 1 ? std::atol(argv[1]) : 1000;
     const double scale = argc > 2 ? std::atof(argv[2]) : 1.0;
+    const bool distinct = argc > 3 && std::string(argv[3]) == "distinct";
     std::printf("VARS   INDEX X_AXIS Y_AXIS Z_AXIS DX DY DZ X_PPM Y_PPM Z_PPM X_HZ Y_HZ Z_HZ "
                 "XW YW ZW XW_HZ YW_HZ ZW_HZ X1 X3 Y1 Y3 Z1 Z3 HEIGHT DHEIGHT VOL PCHI2 TYPE ASS "
                 "CLUSTID MEMCNT\n");
@@ -26,7 +29,7 @@ int main(int argc, char **argv)
         if (i % 10 == 0)
             std::snprintf(ass, sizeof ass, "None");
         else
-            std::snprintf(ass, sizeof ass, "%ld", 1 + i % 400);
+            std::snprintf(ass, sizeof ass, "%ld", distinct ? i : 1 + i % 400);
         std::printf("%5ld %9.3f %9.3f %9.3f %6.3f %6.3f %6.3f %8.3f %8.3f %8.3f %9.3f %9.3f "
                     "%9.3f %7.3f %7.3f %7.3f %8.3f %8.3f %8.3f %4d %4d %4d %4d %4d %4d %+e %+e "
                     "%+e %.5f %d %s %4d %4d %+e %+e %+e\n",
