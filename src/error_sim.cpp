@@ -31,7 +31,6 @@ float grand(float ratio, random_data *state)
 {
     float b;
     for (;;) {
-        // LABEL1
         const float u = static_cast<float>(static_cast<double>(draw(state)) / 2147483647.0);
         const float v = static_cast<float>(static_cast<double>(draw(state)) / 2147483647.0);
         b = v * 2.0f - 1.0f;

@@ -5,10 +5,13 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "shown_text.h"
+#include "trial_seed.h"
 
 namespace {
 
@@ -154,11 +157,27 @@ std::string temporaryFor(const std::string &target)
     return directory + name.substr(0, NAME_MAX - suffixLength) + temporarySuffix;
 }
 
-mode_t newFileMode()
+// Creates the file `pattern` names, its trailing XXXXXX made unique, as
+// mkstemp does, but with the mode any new file gets (0666 less the umask,
+// which the kernel applies), so that the process's umask is never touched.
+int createTemporary(std::string *pattern)
 {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::uint64_t state =
+        static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(getpid()) << 32);
+    const std::size_t at = pattern->size() - 6;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::uint64_t bits = splitMix64(state++);
+        for (std::size_t k = 0; k < 6; ++k, bits /= 62)
+            (*pattern)[at + k] = letters[bits % 62];
+        const int fd = ::open(pattern->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 }  // namespace
@@ -232,7 +251,7 @@ bool OutputFile::openTemporary(const std::string &target, const struct stat *exi
     int fd = -1;
     {
         const SignalsHeld held;
-        fd = mkstemp(temporary.data());
+        fd = createTemporary(&temporary);
         if (fd < 0)
             return fail(errno, error);
         std::memcpy(pendingTemporary, temporary.c_str(), temporary.size() + 1);
@@ -240,12 +259,19 @@ bool OutputFile::openTemporary(const std::string &target, const struct stat *exi
     }
     temporary_ = temporary;
     target_ = target;
-    // mkstemp makes the file private: the result gets the mode (and owner)
-    // the replaced file had, or the mode any new file would get.
-    if (existing != nullptr && fchown(fd, existing->st_uid, existing->st_gid) != 0) {
-        // Only root may give a file away: the picture is still the user's.
+    // A replaced file's picture keeps its mode (and its owner, where we may
+    // give it away: only root may, and otherwise the picture is the user's).
+    if (existing != nullptr) {
+        if (fchown(fd, existing->st_uid, existing->st_gid) != 0) {
+            // Not root: the picture stays the user's.
+        }
+        if (fchmod(fd, existing->st_mode & 07777) != 0) {
+            const int e = errno;
+            close(fd);
+            releaseTemporary(false);
+            return fail(e, error);
+        }
     }
-    fchmod(fd, existing != nullptr ? existing->st_mode & 0777 : newFileMode());
     stream_ = fdopen(fd, "w");
     if (stream_ == nullptr) {
         const int e = errno;

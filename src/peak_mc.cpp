@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 
 #include "basin.h"
 #include "error_sim.h"
@@ -28,6 +29,8 @@ private:
     char state_[128] = {};
     random_data data_{};
 };
+static_assert(!std::is_copy_constructible_v<Generator> && !std::is_copy_assignable_v<Generator>,
+              "a copy's state would point into the original");
 
 // What the trials of one peak gave: A and J on the peak's branch, and how
 // many left the peak's basin.

@@ -10,10 +10,9 @@
 
 #include "basin.h"
 #include "fit.h"
+#include "settings.h"
 
 namespace {
-
-const std::vector<float> defaultDelays = {0.00193f, 0.00373f, 0.00722f};
 
 // Six delays evenly from 1.93 ms to 10.8 ms.
 std::vector<float> sixDelays()

@@ -37,12 +37,18 @@ TEST(LineReader, ReturnsEveryLineWholeWithItsLineFeed)
 
 TEST(LineReader, TooLongLineIsReportedAndTheNextOneRead)
 {
+    // The longest line kept has maxLineLength characters before its line
+    // feed, which does not count.
     TempDir dir;
-    const std::string content = std::string(LineReader::maxLineLength + 1, 'z') + "\nok\n";
+    const std::string longest = std::string(LineReader::maxLineLength, 'y') + "\n";
+    const std::string content =
+        longest + std::string(LineReader::maxLineLength + 1, 'z') + "\nok\n";
     std::FILE *fp = std::fopen(dir.write("long", content).c_str(), "r");
     ASSERT_NE(fp, nullptr);
     LineReader reader(fp);
     std::string got;
+    EXPECT_EQ(reader.next(got), LineReader::Result::Line);
+    EXPECT_EQ(got, longest);
     EXPECT_EQ(reader.next(got), LineReader::Result::TooLong);
     EXPECT_LE(got.capacity(), LineReader::maxLineLength);
     EXPECT_EQ(reader.next(got), LineReader::Result::Line);

@@ -90,10 +90,12 @@ TEST(OutputFile, KeepsTheModeOfTheFileItReplaces)
     ASSERT_TRUE(write(file, "", picture, &error)) << error;
     EXPECT_EQ(modeOf(file) & 07777, 0640u);
 
-    const mode_t mask = umask(022);
+    // A new picture gets the mode any new file gets, and the umask it was
+    // made under is left as it was.
+    const mode_t mask = umask(027);
     ASSERT_TRUE(write(dir.path() + "/new.svg", "", picture, &error)) << error;
-    umask(mask);
-    EXPECT_EQ(modeOf(dir.path() + "/new.svg") & 07777, 0644u);
+    EXPECT_EQ(umask(mask), 027u);
+    EXPECT_EQ(modeOf(dir.path() + "/new.svg") & 07777, 0640u);
 }
 
 struct TableName {

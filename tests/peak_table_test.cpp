@@ -385,7 +385,7 @@ TEST(PeakTable, RecoversKnownPeaks)
     }
 }
 
-// Raw spectrum units of both signs: the literal fit stops at once or in the
+// Raw spectrum units of both signs: the plain fit stops at once or in the
 // wrong minimum for most of these; the report must hold the true values.
 TEST(PeakTable, RawUnitPeaksOfBothSignsGiveTheTrueAAndJ)
 {
