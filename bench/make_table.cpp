@@ -25,7 +25,7 @@ int main(int argc, char **argv)
     for (long i = 1; i <= n; ++i) {
         const double A = 0.5 + (i % 97) / 40.0;
         const double J = 250.0 + (i % 83);
-        char ass[16];
+        char ass[24];
         if (i % 10 == 0)
             std::snprintf(ass, sizeof ass, "None");
         else
