@@ -117,6 +117,15 @@ TEST(ErrorSimulation, DelaysChangeTheResult)
     EXPECT_NE(parse(runSE(20.0f)).J, parse(runSE(20.0f, {0.001f, 0.002f, 0.004f})).J);
 }
 
+// Six delays over the default range: the same reference peak, known better.
+TEST(ErrorSimulation, MoreDelaysShrinkTheErrors)
+{
+    const std::vector<float> six = {0.00193f, 0.002988f, 0.004046f, 0.005104f, 0.006162f, 0.00722f};
+    const Errors three = parse(runSE(20.0f)), more = parse(runSE(20.0f, six));
+    EXPECT_LT(more.A, 0.8 * three.A);
+    EXPECT_LT(more.J, 0.8 * three.J);
+}
+
 TEST(ErrorSimulation, NegativeRatioPrintedWithItsSign)
 {
     EXPECT_EQ(runSE(-20.0f).substr(0, 20), "S/N:  -20.00    ERR_");

@@ -47,6 +47,7 @@ TEST(PeakPrecision, ReferencePeakAgreesWithTheErrorSimulation)
     EXPECT_NEAR(p.errJ / want.errJ, 1.0, tolerance);
     EXPECT_EQ(p.alias, 0.0f) << "at S/N 100 no trial leaves the basin";
     EXPECT_EQ(reference.alias, 0.0f);
+    EXPECT_EQ(peakPrecision(peakAt(1.0f, 300.0f, 1000.0f), 7, defaultDelays, 1).alias, 0.0f);
 }
 
 // Far from 300 Hz the three delays sample the sine elsewhere and J is known

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -113,6 +114,28 @@ TEST(SvgFits, EmptyReportStillGivesAPicture)
         [](std::FILE *out) { writeFitsSvg(out, std::vector<Reported>(), {}, defaultDelays); });
     EXPECT_NE(svg.find("No assignment was fitted."), std::string::npos);
     EXPECT_EQ(svg.rfind("</svg>\n"), svg.size() - 7);
+}
+
+// A panel shows a dot per delay, at its delay (in ms) along the axis that
+// runs to 1.15 times the longest delay.
+TEST(SvgFits, ADotPerDelay)
+{
+    const std::vector<float> tau = {0.001f, 0.002f, 0.004f, 0.006f, 0.008f, 0.010f};
+    FitRecord r;
+    r.A = 1.0f;
+    r.J = 300.0f;
+    for (const float t : tau)
+        r.data.push_back(static_cast<float>(std::sin(3.14159265 * 300.0 * t)));
+    const std::vector<Reported> peaks = {{Assignment{true, 0, "M1CA"}, &r}};
+    const std::string svg = written([&](std::FILE *out) { writeFitsSvg(out, peaks, {}, tau); });
+    size_t dots = 0;
+    for (size_t at = svg.find("<circle"); at != std::string::npos; at = svg.find("<circle", at + 1))
+        ++dots;
+    EXPECT_EQ(dots, tau.size());
+    EXPECT_NE(svg.find("#M1CA  J 300.000 Hz"), std::string::npos);
+    // The axis runs to 11.5 ms: ticks every 5 ms, the last at 10.
+    EXPECT_NE(svg.find(">10</text>"), std::string::npos);
+    EXPECT_EQ(svg.find(">15</text>"), std::string::npos);
 }
 
 }  // namespace
