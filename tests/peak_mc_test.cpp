@@ -189,16 +189,17 @@ TEST(PeakPrecisionEndToEnd, ExampleErrorBarsAreStableAcrossSeeds)
     for (const auto &entry : bySeed) {
         const std::vector<McLine> &runs = entry.second;
         ASSERT_EQ(runs.size(), 7u);
-        double lo = runs[0].errJ, hi = runs[0].errJ;
+        const auto [lo, hi] =
+            std::minmax_element(runs.begin(), runs.end(),
+                                [](const McLine &a, const McLine &b) { return a.errJ < b.errJ; });
         for (const McLine &m : runs) {
-            lo = std::min(lo, m.errJ), hi = std::max(hi, m.errJ);
             if (m.alias < 1.0 && m.snr >= 10.0) {
                 const Propagated want = propagatedSpread(m.A, m.J, m.snr);
                 EXPECT_NEAR(m.errA / want.errA, 1.0, tolerance) << entry.first;
                 EXPECT_NEAR(m.errJ / want.errJ, 1.0, tolerance) << entry.first;
             }
         }
-        EXPECT_LE(hi / lo, 1.25) << "assignment " << entry.first;
+        EXPECT_LE(hi->errJ / lo->errJ, 1.25) << "assignment " << entry.first;
         differing += runs[0].errJ != runs[1].errJ;
     }
     EXPECT_GE(differing, 5) << "--seed 1 and --seed 2 draw different noise";
