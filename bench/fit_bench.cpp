@@ -42,8 +42,9 @@ std::vector<DataSet> noisyReference()
 
 // Peaks as a table holds them, scaled so that A is of order 1 (the scale
 // the starting point 1.1 is made for): A from 0.3 to 3, J between 240 and
-// 340 Hz, a few per cent of noise, each fitted from (1.1, 260).
-std::vector<DataSet> tableLike()
+// 340 Hz, a few per cent of noise, each fitted from (1.1, 260); at the
+// default delays unless others are given.
+std::vector<DataSet> tableLike(const std::vector<float> &tau = delays)
 {
     std::vector<DataSet> sets;
     srandom(54321);
@@ -52,9 +53,9 @@ std::vector<DataSet> tableLike()
         DataSet s{};
         const double A = 0.3 + 2.7 * uniform();
         const double J = 240.0 + 100.0 * uniform();
-        for (int k = 0; k < 3; ++k)
+        for (const float t : tau)
             s.a.push_back(
-                static_cast<float>(A * (std::sin(PI * J * delays[k]) + 0.03 * (uniform() - 0.5))));
+                static_cast<float>(A * (std::sin(PI * J * t) + 0.03 * (uniform() - 0.5))));
         s.start[0] = 1.1f;
         s.start[1] = 260.0f;
         sets.push_back(s);
@@ -84,33 +85,13 @@ std::vector<DataSet> rawUnits()
     return sets;
 }
 
-// Peaks as a table holds them (as tableLike) at n delays spread evenly
-// from 1.93 to 10.8 ms.
+// n delays spread evenly from 1.93 to 10.8 ms.
 std::vector<float> evenDelays(int n)
 {
     std::vector<float> tau;
     for (int k = 0; k < n; ++k)
         tau.push_back(static_cast<float>(0.00193 + (0.0108 - 0.00193) * k / (n - 1)));
     return tau;
-}
-
-std::vector<DataSet> tableLikeAt(const std::vector<float> &tau)
-{
-    std::vector<DataSet> sets;
-    srandom(54321);
-    auto uniform = [] { return static_cast<double>(random()) / 2147483647.0; };
-    for (int i = 0; i < 256; ++i) {
-        DataSet s{};
-        const double A = 0.3 + 2.7 * uniform();
-        const double J = 240.0 + 100.0 * uniform();
-        for (const float t : tau)
-            s.a.push_back(
-                static_cast<float>(A * (std::sin(PI * J * t) + 0.03 * (uniform() - 0.5))));
-        s.start[0] = 1.1f;
-        s.start[1] = 260.0f;
-        sets.push_back(s);
-    }
-    return sets;
 }
 
 template <typename Fit>
@@ -193,12 +174,11 @@ void BM_RawUnits_TableFit(benchmark::State &s)
 {
     run(s, rawUnits(), table);
 }
-// The table fit at N delays over the same range (N = 3 is tableLike's
-// range widened to 10.8 ms).
+// The table fit at N delays spread evenly from 1.93 to 10.8 ms.
 void BM_TableLike_TableFit_Delays(benchmark::State &s)
 {
     const std::vector<float> tau = evenDelays(static_cast<int>(s.range(0)));
-    run(s, tableLikeAt(tau), table, tau);
+    run(s, tableLike(tau), table, tau);
 }
 
 BENCHMARK(BM_NoisyReference_Simplex);
