@@ -138,7 +138,7 @@ long reference(float *P, float *rms, const FitData &data)
 // one stopped short. Evaluations are not counted here.
 long table(float *P, float *rms, const FitData &data)
 {
-    const PeakFit fit = tableFit(data);
+    const PeakFit fit = classicFit(data);
     P[1] = fit.A;
     P[2] = fit.J;
     *rms = fit.rms;

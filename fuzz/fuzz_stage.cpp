@@ -21,6 +21,7 @@
 #include "peak_table.h"
 #include "report.h"
 #include "svg_plot.h"
+#include "table_fit.h"
 #include "table_lines.h"
 #include "table_reader.h"
 
@@ -150,9 +151,11 @@ void checkSvg(const std::string &svg, std::size_t peaks)
 // A few trials of the first peak: the whole per-peak Monte Carlo, shortened.
 void checkPrecision(const std::vector<Reported> &peaks, const std::vector<float> &tau)
 {
+    const TrialDesign design{tau, searchWindow(tau.size(), std::nullopt),
+                             NoiseKind::ReferenceRatios};
     for (std::size_t i = 0; i < peaks.size() && i < 1; ++i) {
         const Precision p =
-            peakPrecision(*peaks[i].record, peakKey(peaks[i].assignment), tau, 1, 3);
+            peakPrecision(*peaks[i].record, peakKey(peaks[i].assignment), design, 1, 3);
         if (p.errA < 0.0f || p.errJ < 0.0f || p.alias < 0.0f || p.alias > 1.0f)
             __builtin_trap();
     }
@@ -179,7 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::size_t messageSize = 0, reportSize = 0;
     std::FILE *messagesOut = open_memstream(&messageText, &messageSize);
     std::FILE *reportOut = open_memstream(&reportText, &reportSize);
-    const TableRun run = fitTable(fp, messagesOut, tau, noise);
+    const TableRun run =
+        fitTable(fp, messagesOut, tau, searchWindow(tau.size(), std::nullopt), noise);
     const std::vector<Reported> peaks = reportedPeaks(run);
     writeReport(reportOut, peaks, {});
     std::fclose(fp);

@@ -17,11 +17,11 @@ bool isZero(const Assignment &a)
     return !a.isLabel && a.number == 0;
 }
 
-void fitPeak(const Peak &peak, long lineNumber, const std::vector<float> &tau, float NOISE,
-             TableRun *run, std::FILE *messages)
+void fitPeak(const Peak &peak, long lineNumber, const std::vector<float> &tau,
+             const std::optional<JWindow> &window, float NOISE, TableRun *run, std::FILE *messages)
 {
     const FitData data{tau.data(), peak.intensity.data(), static_cast<int>(tau.size())};
-    const PeakFit fit = tableFit(data);
+    const PeakFit fit = tableFit(data, window);
     FitRecord &r = run->M[peak.assignment];
     // Record 0 is never reported, so its repeats are nobody's concern.
     if (r.line != 0 && !isZero(peak.assignment))
@@ -58,7 +58,8 @@ void stopAt(const TableReader &reader, TableRun *run)
 
 }  // namespace
 
-TableRun fitTable(std::FILE *table, std::FILE *messages, const std::vector<float> &tau, float NOISE)
+TableRun fitTable(std::FILE *table, std::FILE *messages, const std::vector<float> &tau,
+                  const std::optional<JWindow> &window, float NOISE)
 {
     TableRun run;
     LineReader lines(table);
@@ -90,7 +91,7 @@ TableRun fitTable(std::FILE *table, std::FILE *messages, const std::vector<float
             std::fprintf(messages, "Warning: line %ld: %s, line not fitted\n", lineNumber,
                          peak.problem.c_str());
         else if (kind == PeakLine::Peak)
-            fitPeak(peak, lineNumber, tau, NOISE, &run, messages);
+            fitPeak(peak, lineNumber, tau, window, NOISE, &run, messages);
     }
     return run;
 }

@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "assignment.h"
+#include "j_window.h"
 
 // One fit per assignment: the first five fields are the report's,
 // the rest say where the fit came from, for the TSV report and the plots.
@@ -42,11 +44,11 @@ struct TableRun {
 };
 
 // Reads the table to its end, fits every assigned peak line at the delays
-// `tau` and writes a warning to `messages` for every line it cannot fit.
-// Stops early at a read error or at a header line that ends the reading
+// `tau` (with the search window `window`, see tableFit) and writes a warning to `messages` for
+// every line it cannot fit. Stops early at a read error or at a header line that ends the reading
 // (see TableReader).
 TableRun fitTable(std::FILE *table, std::FILE *messages, const std::vector<float> &tau,
-                  float NOISE);
+                  const std::optional<JWindow> &window, float NOISE);
 
 // A record to report, in the report's order.
 struct Reported {

@@ -7,6 +7,7 @@
 
 #include "basin.h"
 #include "fit.h"
+#include "table_fit.h"
 
 namespace {
 
@@ -17,6 +18,19 @@ long draw(random_data *state)
     std::int32_t r = 0;
     random_r(state, &r);
     return r;
+}
+
+// The classic -err fit starts at the truth; with a window, the table's fit.
+PeakFit trialFit(const FitData &data, double J, const std::optional<JWindow> &window)
+{
+    if (window)
+        return onBranchOf(tableFit(data, window), static_cast<float>(J));
+    float P[3] = {0.0f, 1.0f, static_cast<float>(J)};
+    PeakFit fit;
+    simplex(P, &fit.rms, data);
+    fit.A = P[1];
+    fit.J = P[2];
+    return fit;
 }
 
 }  // namespace
@@ -57,31 +71,30 @@ Clock monteCarloClock(const Settings &settings)
 
 // Every trial reseeds the generator with the clock plus the trial number,
 // so its noise depends on that seed alone; the noise is drawn in delay order.
-SimulationErrors simulateErrors(float SN, const std::vector<float> &tau, const Clock &clock,
+SimulationErrors simulateErrors(float SN, double J, const std::vector<float> &tau,
+                                const std::optional<JWindow> &window, const Clock &clock,
                                 std::vector<float> *fittedJ)
 {
     const int n = static_cast<int>(tau.size());
     std::vector<float> points(tau.size());
     const FitData data{tau.data(), points.data(), n};
-    const Basin basin = basinOf(300.0, tau);
+    const Basin basin = basinOf(J, tau);
     int outside = 0;
     float sumA = 0.0f;
     float sumJ = 0.0f;
     for (int k = 1; k <= simulationTrials; ++k) {
         srandom(static_cast<std::uint32_t>(clock()) + static_cast<std::uint32_t>(k));
         for (int i = 0; i < n; ++i)
-            points[i] = noisyIntensity(1.0, 300.0, tau[i], grand(SN));
-        float P[3] = {0.0f, 1.0f, 300.0f};
-        float rms = 0.0f;
-        simplex(P, &rms, data);
+            points[i] = noisyIntensity(1.0, J, tau[i], grand(SN));
+        const PeakFit fit = trialFit(data, J, window);
         if (fittedJ != nullptr)
-            fittedJ->push_back(P[2]);
-        if (!inBasin(P[2], 300.0, basin))
+            fittedJ->push_back(fit.J);
+        if (!inBasin(fit.J, J, basin))
             ++outside;
         sumA = static_cast<float>(static_cast<double>(sumA) +
-                                  std::pow(static_cast<double>(P[1]) - 1.0, 2.0));
+                                  std::pow(static_cast<double>(fit.A) - 1.0, 2.0));
         sumJ = static_cast<float>(static_cast<double>(sumJ) +
-                                  std::pow(static_cast<double>(P[2]) - 300.0, 2.0));
+                                  std::pow(static_cast<double>(fit.J) - J, 2.0));
     }
     SimulationErrors e;
     e.errA = static_cast<float>(

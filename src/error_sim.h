@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "j_window.h"
 #include "settings.h"
 
 // Noisy copies per Monte Carlo estimate, in -err and in --mc alike.
@@ -33,10 +34,13 @@ struct SimulationErrors {
     float errJ;
     float alias;  // the share of trials whose J left the basin of 300 Hz
 };
-// The Monte Carlo run at ratio SN and the delays tau: each trial reseeds
-// random() with the clock plus its number. Keeps every trial's fitted J in
-// *fittedJ if asked.
-SimulationErrors simulateErrors(float SN, const std::vector<float> &tau, const Clock &clock,
+// The Monte Carlo run of a peak A = 1, J = `J` Hz at ratio SN and the delays
+// tau: each trial reseeds random() with the clock plus its number. Trials
+// are fitted as the table mode fits them (tableFit with `window`); where
+// there is no window, by the simplex from the truth (1, J), as -err always
+// did. Keeps every trial's fitted J in *fittedJ if asked.
+SimulationErrors simulateErrors(float SN, double J, const std::vector<float> &tau,
+                                const std::optional<JWindow> &window, const Clock &clock,
                                 std::vector<float> *fittedJ = nullptr);
 
 // The summary line "S/N: ...    ERR_A: ...    ERR_J: ...".

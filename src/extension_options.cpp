@@ -32,7 +32,7 @@ struct Pass {
     char **argv;
     int k;  // the word being read
     Settings *settings;
-    std::string seedText, plotText, delaysText;
+    std::string seedText, plotText, delaysText, jRangeText;
 };
 
 std::string givenTwice(const char *name, const std::string &first, const std::string &second)
@@ -60,6 +60,7 @@ bool parseSeed(const std::string &text, std::uint32_t *seed)
 const char *const seedTakes = "a whole number from 0 to 4294967295";
 const char *const plotTakes = "the name of the SVG file to write";
 const char *const delaysTakes = "3 to 64 delays in seconds, comma-separated";
+const char *const jRangeTakes = "two numbers LO,HI in Hz with 0 <= LO < HI";
 
 std::string takeSeed(const std::string &text, Pass *pass)
 {
@@ -125,6 +126,26 @@ std::string takeDelays(const std::string &list, Pass *pass)
     return "";
 }
 
+// "50,700": the window of the global J search, Hz.
+std::string takeJRange(const std::string &text, Pass *pass)
+{
+    const std::size_t comma = text.find(',');
+    float lo = 0.0f;
+    float hi = 0.0f;
+    const bool two = comma != std::string::npos &&
+                     readNumberWord(text.substr(0, comma), &lo) == NumberWord::Number &&
+                     readNumberWord(text.substr(comma + 1), &hi) == NumberWord::Number;
+    if (!two || !std::isfinite(lo) || !std::isfinite(hi) || !(lo >= 0.0f) || !(lo < hi))
+        return std::string("--j-range takes ") + jRangeTakes + ", not " + quoted(text);
+    const JWindow window{lo, hi};
+    const std::optional<JWindow> &given = pass->settings->jRange;
+    if (given && (given->lo != lo || given->hi != hi))
+        return givenTwice("--j-range", pass->jRangeText, text);
+    pass->settings->jRange = window;
+    pass->jRangeText = text;
+    return "";
+}
+
 struct Flag {
     const char *name;
     bool Settings::*set;
@@ -141,7 +162,8 @@ struct Valued {
 };
 const Valued valued[] = {{"--seed", seedTakes, takeSeed},
                          {"--plot", plotTakes, takePlot},
-                         {"--delays", delaysTakes, takeDelays}};
+                         {"--delays", delaysTakes, takeDelays},
+                         {"--j-range", jRangeTakes, takeJRange}};
 
 // The value joined by =, else the next word unless it is an option word; a
 // missing value is empty, for the option to refuse.
@@ -201,7 +223,7 @@ bool takeExtensions(int argc, char **argv, Settings *settings, std::vector<std::
     error->clear();
     if (argc > 0)
         rest->push_back(argv[0]);  // the program's name is never an option
-    Pass pass{argc, argv, 1, settings, "", "", ""};
+    Pass pass{argc, argv, 1, settings, "", "", "", ""};
     for (; pass.k < argc; ++pass.k) {
         const std::string word = argv[pass.k];
         if (!startsWith(word, "--")) {

@@ -39,4 +39,12 @@ bool simplexGoesOn(float m, long n);
 // the fit in *rms. Returns the number of iterations made.
 long simplex(float *P, float *rms, const FitData &data, SimplexStats *stats = nullptr);
 
+// One peak's fit as the table mode reports it.
+struct PeakFit {
+    float A = 0.0f;
+    float J = 0.0f;
+    float rms = 0.0f;    // F at (A, J) on the peak's own intensities
+    bool refit = false;  // a normalised fit replaced the plain one
+};
+
 #endif

@@ -39,9 +39,10 @@ struct Trials {
     int outside = 0;
 };
 
-Trials runTrials(const FitRecord &r, std::uint64_t key, const std::vector<float> &tau,
+Trials runTrials(const FitRecord &r, std::uint64_t key, const TrialDesign &design,
                  std::uint64_t base, const Basin &basin, int trials)
 {
+    const std::vector<float> &tau = design.tau;
     const int n = static_cast<int>(tau.size());
     std::vector<float> points(tau.size());
     const FitData data{tau.data(), points.data(), n};
@@ -51,7 +52,7 @@ Trials runTrials(const FitRecord &r, std::uint64_t key, const std::vector<float>
         g.seed(trialSeed(base, key, static_cast<std::uint32_t>(k)));
         for (int i = 0; i < n; ++i)
             points[i] = noisyIntensity(r.A, r.J, tau[i], grand(r.snr, g.get()));
-        const PeakFit fit = onBranchOf(tableFit(data), r.J);
+        const PeakFit fit = onBranchOf(tableFit(data, design.window), r.J);
         t.A.push_back(fit.A);
         t.J.push_back(fit.J);
         if (!inBasin(fit.J, r.J, basin))
@@ -72,14 +73,14 @@ bool hasPrecision(float snr)
     return std::isfinite(snr) && std::fabs(snr) >= 1.0f;
 }
 
-Precision peakPrecision(const FitRecord &r, std::uint64_t key, const std::vector<float> &tau,
+Precision peakPrecision(const FitRecord &r, std::uint64_t key, const TrialDesign &design,
                         std::uint64_t base, int trials)
 {
     Precision p;
     if (!hasPrecision(r.snr))
         return p;
-    const Basin basin = basinOf(r.J, tau);
-    Trials t = runTrials(r, key, tau, base, basin, trials);
+    const Basin basin = basinOf(r.J, design.tau);
+    Trials t = runTrials(r, key, design, base, basin, trials);
     p.errA = centralSpread(std::move(t.A));
     p.errJ = centralSpread(std::move(t.J));
     // A J whose basin cannot be told (not finite) has no alias share either.
@@ -90,9 +91,9 @@ Precision peakPrecision(const FitRecord &r, std::uint64_t key, const std::vector
 
 // Peaks are handed out one at a time; each result goes to its peak's place,
 // so the order of the report does not depend on which thread was faster.
-std::vector<Precision> peaksPrecision(const std::vector<Reported> &peaks,
-                                      const std::vector<float> &tau, std::uint64_t base,
-                                      unsigned threads, const std::function<void(size_t)> &done)
+std::vector<Precision> peaksPrecision(const std::vector<Reported> &peaks, const TrialDesign &design,
+                                      std::uint64_t base, unsigned threads,
+                                      const std::function<void(size_t)> &done)
 {
     std::vector<Precision> precision(peaks.size());
     std::atomic<size_t> next{0};
@@ -101,7 +102,7 @@ std::vector<Precision> peaksPrecision(const std::vector<Reported> &peaks,
     auto work = [&](bool reports) {
         for (size_t i = next++; i < peaks.size(); i = next++) {
             const std::uint64_t key = peakKey(peaks[i].assignment);
-            precision[i] = peakPrecision(*peaks[i].record, key, tau, base);
+            precision[i] = peakPrecision(*peaks[i].record, key, design, base);
             const size_t count = ++finished;
             if (reports && done && count > told) {
                 told = count;

@@ -10,6 +10,7 @@
 
 #include "assignment_fits.h"
 #include "error_sim.h"
+#include "noise_kind.h"
 
 struct Precision {
     // Half the spread of the central 68 % of the trials: for normally
@@ -30,22 +31,21 @@ std::uint64_t peakKey(const Assignment &a);
 // included), nor when the S/N is not finite.
 bool hasPrecision(float snr);
 
-// The trials of the peak in `r` at the delays `tau`, fitted as the table
+// The trials of the peak in `r` at the design's delays, fitted as the table
 // mode fits; trial k draws its noise from a generator seeded with
 // trialSeed(base, key, k), so peaks and trials are independent and the
 // result does not depend on which thread ran it. NaN where hasPrecision
 // is false.
 // Fewer `trials` are for a fuzzer that wants a few.
-Precision peakPrecision(const FitRecord &r, std::uint64_t key, const std::vector<float> &tau,
+Precision peakPrecision(const FitRecord &r, std::uint64_t key, const TrialDesign &design,
                         std::uint64_t base, int trials = simulationTrials);
 
 // peakPrecision of every peak (keyed by peakKey), on up to
 // `threads` threads (fewer if the system cannot start them); the results
 // are those of one thread, in the peaks' order. `done` (if set) is called
 // on the calling thread with the number of peaks finished so far.
-std::vector<Precision> peaksPrecision(const std::vector<Reported> &peaks,
-                                      const std::vector<float> &tau, std::uint64_t base,
-                                      unsigned threads,
+std::vector<Precision> peaksPrecision(const std::vector<Reported> &peaks, const TrialDesign &design,
+                                      std::uint64_t base, unsigned threads,
                                       const std::function<void(size_t)> &done = nullptr);
 
 #endif

@@ -6,14 +6,16 @@
 #include "run_control.h"
 #include "run_warnings.h"
 #include "svg_plot.h"
+#include "table_fit.h"
 
 void errorSimulationStage(const Settings &settings, std::FILE *messages)
 {
     printRunWarnings(settings, messages);
     std::vector<float> fittedJ;
     const bool plot = !settings.plotFile.empty();
-    const SimulationErrors e = simulateErrors(settings.SN, settings.tau, monteCarloClock(settings),
-                                              plot ? &fittedJ : nullptr);
+    const SimulationErrors e = simulateErrors(settings.SN, 300.0, settings.tau,
+                                              searchWindow(settings.tau.size(), settings.jRange),
+                                              monteCarloClock(settings), plot ? &fittedJ : nullptr);
     if (settings.tsv)
         writeSimulationTsv(stdout, settings.SN, e.errA, e.errJ, e.alias);
     else

@@ -25,7 +25,7 @@
 #include <array>
 #include <cmath>
 
-namespace {
+#include "j_search.h"
 
 float rmsAt(float A, float J, const FitData &data)
 {
@@ -42,8 +42,6 @@ float largestIntensity(const FitData &data)
         m = std::fmax(m, std::fabs(data.a[k]));
     return m;
 }
-
-}  // namespace
 
 PeakFit plainFit(const FitData &data)
 {
@@ -77,7 +75,7 @@ PeakFit onBranchOf(PeakFit fit, float J)
     return fit;
 }
 
-PeakFit tableFit(const FitData &data)
+PeakFit classicFit(const FitData &data)
 {
     const PeakFit plain = plainFit(data);
     const float m = largestIntensity(data);
@@ -105,4 +103,18 @@ PeakFit tableFit(const FitData &data)
     best = onBranchOf(best, 1.0f);
     best.refit = true;
     return best;
+}
+
+std::optional<JWindow> searchWindow(std::size_t delays, const std::optional<JWindow> &given)
+{
+    if (given)
+        return given;
+    if (delays > static_cast<std::size_t>(minDelays))
+        return defaultJWindow;
+    return std::nullopt;
+}
+
+PeakFit tableFit(const FitData &data, const std::optional<JWindow> &window)
+{
+    return window ? globalFit(data, *window) : classicFit(data);
 }

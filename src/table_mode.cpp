@@ -17,6 +17,7 @@
 #include "run_warnings.h"
 #include "shown_text.h"
 #include "svg_plot.h"
+#include "table_fit.h"
 
 namespace {
 
@@ -50,7 +51,9 @@ std::vector<Precision> precisionOf(const std::vector<Reported> &peaks, const Set
             std::fprintf(stderr, "\r%*s\r", 40, "");
     };
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    return peaksPrecision(peaks, settings.tau, monteCarloBase(settings), threads,
+    const TrialDesign design{settings.tau, searchWindow(settings.tau.size(), settings.jRange),
+                             NoiseKind::ReferenceRatios};
+    return peaksPrecision(peaks, design, monteCarloBase(settings), threads,
                           showProgress ? std::function<void(size_t)>(progress) : nullptr);
 }
 
@@ -78,7 +81,9 @@ void peakTableStage(const Settings &settings, std::FILE *messages)
         stop(messages, "Error opening input file " + name + " ...");
     printRunWarnings(settings, messages);
 
-    const TableRun run = fitTable(table, messages, settings.tau, settings.NOISE);
+    const TableRun run =
+        fitTable(table, messages, settings.tau, searchWindow(settings.tau.size(), settings.jRange),
+                 settings.NOISE);
     if (run.outcome == TableRun::Outcome::ReadError)
         stop(messages, "Error reading input file " + name + ": " + std::strerror(run.readErrno));
     if (run.outcome == TableRun::Outcome::NotThreeD)

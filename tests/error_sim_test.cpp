@@ -59,7 +59,7 @@ std::string runSE(float ratio, const std::vector<float> &tau = defaultDelays)
     char *text = nullptr;
     size_t size = 0;
     std::FILE *out = open_memstream(&text, &size);
-    printSimulationSummary(out, ratio, simulateErrors(ratio, tau, fixedClock));
+    printSimulationSummary(out, ratio, simulateErrors(ratio, 300.0, tau, std::nullopt, fixedClock));
     std::fclose(out);
     const std::string line(text, size);
     std::free(text);

@@ -19,6 +19,8 @@
 
 namespace {
 
+const TrialDesign classicDesign{defaultDelays, std::nullopt, NoiseKind::ReferenceRatios};
+
 FitRecord peakAt(float A, float J, float snr)
 {
     FitRecord r;
@@ -38,8 +40,9 @@ constexpr double tolerance = 0.10;
 // three noise values), less for J.
 TEST(PeakPrecision, ReferencePeakAgreesWithTheErrorSimulation)
 {
-    const SimulationErrors reference = simulateErrors(100.0f, defaultDelays, fixedClock);
-    const Precision p = peakPrecision(peakAt(1.0f, 300.0f, 100.0f), 7, defaultDelays, 1);
+    const SimulationErrors reference =
+        simulateErrors(100.0f, 300.0, defaultDelays, std::nullopt, fixedClock);
+    const Precision p = peakPrecision(peakAt(1.0f, 300.0f, 100.0f), 7, classicDesign, 1);
     EXPECT_NEAR(p.errA / reference.errA, 1.06, tolerance);
     EXPECT_NEAR(p.errJ / reference.errJ, 1.0, tolerance);
     const Propagated want = propagatedSpread(1.0, 300.0, 100.0);
@@ -47,7 +50,7 @@ TEST(PeakPrecision, ReferencePeakAgreesWithTheErrorSimulation)
     EXPECT_NEAR(p.errJ / want.errJ, 1.0, tolerance);
     EXPECT_EQ(p.alias, 0.0f) << "at S/N 100 no trial leaves the basin";
     EXPECT_EQ(reference.alias, 0.0f);
-    EXPECT_EQ(peakPrecision(peakAt(1.0f, 300.0f, 1000.0f), 7, defaultDelays, 1).alias, 0.0f);
+    EXPECT_EQ(peakPrecision(peakAt(1.0f, 300.0f, 1000.0f), 7, classicDesign, 1).alias, 0.0f);
 }
 
 // Far from 300 Hz the three delays sample the sine elsewhere and J is known
@@ -60,7 +63,7 @@ TEST(PeakPrecision, FollowsPropagationAwayFromTheReference)
     } cases[] = {{1.0f, 200.0f, 100.0f}, {2.5e6f, 420.0f, 100.0f}, {-3.0e4f, 250.0f, 200.0f}};
     const Propagated atReference = propagatedSpread(1.0, 300.0, 100.0);
     for (const Case &c : cases) {
-        const Precision p = peakPrecision(peakAt(c.A, c.J, c.snr), 3, defaultDelays, 1);
+        const Precision p = peakPrecision(peakAt(c.A, c.J, c.snr), 3, classicDesign, 1);
         const Propagated want = propagatedSpread(c.A, c.J, c.snr);
         EXPECT_NEAR(p.errA / want.errA, 1.0, tolerance) << c.J;
         EXPECT_NEAR(p.errJ / want.errJ, 1.0, tolerance) << c.J;
@@ -75,7 +78,7 @@ TEST(PeakPrecision, NoiseAsLargeAsTheSignalGivesNotANumber)
 {
     for (const float snr : {0.0f, 0.5f, -0.99f, INFINITY, -INFINITY, NAN}) {
         EXPECT_FALSE(hasPrecision(snr)) << snr;
-        const Precision p = peakPrecision(peakAt(1.0f, 300.0f, snr), 1, defaultDelays, 1);
+        const Precision p = peakPrecision(peakAt(1.0f, 300.0f, snr), 1, classicDesign, 1);
         EXPECT_TRUE(std::isnan(p.errA) && std::isnan(p.errJ) && std::isnan(p.alias)) << snr;
     }
     EXPECT_TRUE(hasPrecision(1.0f));
@@ -87,7 +90,7 @@ TEST(PeakPrecision, NoiseAsLargeAsTheSignalGivesNotANumber)
 // dominates the error bar as it did the RMS.
 TEST(PeakPrecision, LowSignalToNoiseShowsAliasing)
 {
-    const Precision p = peakPrecision(peakAt(1.0f, 300.0f, 4.0f), 1, defaultDelays, 1);
+    const Precision p = peakPrecision(peakAt(1.0f, 300.0f, 4.0f), 1, classicDesign, 1);
     EXPECT_GT(p.alias, 0.01f);
     EXPECT_LT(p.alias, 0.5f);
     const Propagated want = propagatedSpread(1.0, 300.0, 4.0);
@@ -97,14 +100,14 @@ TEST(PeakPrecision, LowSignalToNoiseShowsAliasing)
 TEST(PeakPrecision, PeaksAndBasesDrawIndependentNoise)
 {
     const FitRecord r = peakAt(1.0f, 300.0f, 20.0f);
-    const Precision a = peakPrecision(r, 1, defaultDelays, 1);
+    const Precision a = peakPrecision(r, 1, classicDesign, 1);
     EXPECT_EQ(std::memcmp(&a,
-                          &static_cast<const Precision &>(peakPrecision(r, 1, defaultDelays, 1)),
+                          &static_cast<const Precision &>(peakPrecision(r, 1, classicDesign, 1)),
                           sizeof a),
               0)
         << "the same key and base give the same trials";
-    EXPECT_NE(a.errJ, peakPrecision(r, 2, defaultDelays, 1).errJ) << "another peak";
-    EXPECT_NE(a.errJ, peakPrecision(r, 1, defaultDelays, 2).errJ) << "another seed";
+    EXPECT_NE(a.errJ, peakPrecision(r, 2, classicDesign, 1).errJ) << "another peak";
+    EXPECT_NE(a.errJ, peakPrecision(r, 1, classicDesign, 2).errJ) << "another seed";
 }
 
 TEST(PeakPrecision, PerThreadGeneratorDrawsRandomsSequence)
@@ -135,14 +138,14 @@ TEST(PeakPrecision, ThreadsGiveTheResultsOfOneThread)
     std::vector<Reported> peaks;
     for (size_t i = 0; i < records.size(); ++i)
         peaks.push_back({Assignment{false, static_cast<int>(i + 1), ""}, &records[i]});
-    const std::vector<Precision> one = peaksPrecision(peaks, defaultDelays, 5, 1);
+    const std::vector<Precision> one = peaksPrecision(peaks, classicDesign, 5, 1);
     std::vector<size_t> progress;
     const std::vector<Precision> four =
-        peaksPrecision(peaks, defaultDelays, 5, 4, [&](size_t done) { progress.push_back(done); });
+        peaksPrecision(peaks, classicDesign, 5, 4, [&](size_t done) { progress.push_back(done); });
     ASSERT_EQ(four.size(), one.size());
     for (size_t i = 0; i < one.size(); ++i) {
         EXPECT_EQ(std::memcmp(&one[i], &four[i], sizeof one[i]), 0) << "peak " << i;
-        EXPECT_EQ(one[i].errJ, peakPrecision(records[i], i + 1, defaultDelays, 5).errJ);
+        EXPECT_EQ(one[i].errJ, peakPrecision(records[i], i + 1, classicDesign, 5).errJ);
     }
     // Progress only grows, and the final count is told once, last.
     ASSERT_FALSE(progress.empty());

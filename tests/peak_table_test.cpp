@@ -67,7 +67,7 @@ std::string reportFor(const Line &line, float noise)
     Points p;
     for (size_t k = 33; k < 33 + p.tau.size(); ++k)
         p.a.push_back(std::strtof(line.f[k].c_str(), nullptr));
-    const PeakFit fit = tableFit(p.data());
+    const PeakFit fit = classicFit(p.data());
     const float snr = std::strtof(line.f[25].c_str(), nullptr) / noise;
     char s[200];
     std::snprintf(s, sizeof s, "Assignment: %4d  RMS: %8.3f  S/N: %7.2f A: % 9.3f J: % 9.3f\n",

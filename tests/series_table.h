@@ -134,7 +134,7 @@ inline std::string reportLine(const std::string &shown, int width, const SeriesP
     points.tau = tau;
     for (const std::string &i : p.intensities)
         points.a.push_back(std::strtof(i.c_str(), nullptr));
-    const PeakFit fit = tableFit(points.data());
+    const PeakFit fit = classicFit(points.data());
     const float snr = std::strtof(p.height.c_str(), nullptr) / 35.0f;
     char s[300];
     if (width == 0)

@@ -99,7 +99,7 @@ TEST_P(TableFitKnownAnswer, GivesBackTheTrueAAndJ)
 {
     const Known k = GetParam();
     const Points p = modelPeak(k.A, k.J);
-    const PeakFit fit = tableFit(p.data());
+    const PeakFit fit = classicFit(p.data());
     expectSameCurve(fit, k.A, k.J);
     EXPECT_LE(fit.rms, 1e-3 * largest(p));
     if (fit.refit) {
@@ -126,7 +126,7 @@ TEST(TableFit, FirstIterationStopAtHugeIntensitiesGivesWay)
     EXPECT_EQ(plain.A, 1.375f);
     EXPECT_EQ(plain.J, 325.0f);
 
-    const PeakFit fit = tableFit(p.data());
+    const PeakFit fit = classicFit(p.data());
     EXPECT_TRUE(fit.refit);
     EXPECT_NEAR(fit.A / 1e8, 1.0, 1e-5);
     EXPECT_NEAR(fit.J, 300.0, 1e-3);
@@ -141,7 +141,7 @@ TEST(TableFit, ZeroAndNonFiniteDataKeepThePlainFit)
         Points p;
         p.a = a;
         const PeakFit plain = plainFit(p.data());
-        const PeakFit fit = tableFit(p.data());
+        const PeakFit fit = classicFit(p.data());
         EXPECT_FALSE(fit.refit);
         EXPECT_TRUE(sameBits(fit.A, plain.A) && sameBits(fit.J, plain.J) &&
                     sameBits(fit.rms, plain.rms));
@@ -231,7 +231,7 @@ TEST(TableFit, MatchesItsDefinitionBitForBit)
         const Points p = modelPeak(sign * std::pow(10.0, logA(rng)), J(rng), noise(rng), &rng,
                                    i % 4 == 3 ? sixDelays : defaultDelays);
         const PeakFit want = byDefinition(p);
-        const PeakFit got = tableFit(p.data());
+        const PeakFit got = classicFit(p.data());
         ASSERT_EQ(got.refit, want.refit) << i;
         ASSERT_TRUE(sameBits(got.A, want.A) && sameBits(got.J, want.J) &&
                     sameBits(got.rms, want.rms))
@@ -253,7 +253,7 @@ TEST(TableFit, RightForEveryPeakOfAWidePopulation)
         const double A = (rng() % 2 ? 1.0 : -1.0) * std::pow(10.0, logA(rng));
         const double j = J(rng);
         const Points p = modelPeak(A, j);
-        expectSameCurve(tableFit(p.data()), A, j);
+        expectSameCurve(classicFit(p.data()), A, j);
         if (testing::Test::HasFailure())
             return;
         const PeakFit plain = onBranchOf(plainFit(p.data()), static_cast<float>(j));
@@ -292,7 +292,7 @@ TEST_P(TableFitManyDelays, GivesBackTheTrueAAndJ)
 {
     const ManyDelays c = GetParam();
     const Points p = modelPeak(c.A, c.J, 0.0, nullptr, evenDelays(c.n));
-    const PeakFit fit = onBranchOf(tableFit(p.data()), static_cast<float>(c.J));
+    const PeakFit fit = onBranchOf(classicFit(p.data()), static_cast<float>(c.J));
     const Reach reach = reachOf(c.A, c.J, p.tau, 1e-3 * largest(p));
     EXPECT_LE(fit.rms, 1e-3 * largest(p));
     EXPECT_NEAR(fit.A, c.A, 1.5 * reach.A) << "n " << c.n;

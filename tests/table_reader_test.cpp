@@ -15,6 +15,7 @@
 #include "report.h"
 #include "run_kova.h"
 #include "series_table.h"
+#include "table_fit.h"
 
 namespace {
 
@@ -301,7 +302,7 @@ StageRun fitInProcess(const std::string &table, const std::vector<float> &tau)
     size_t messagesSize = 0, reportSize = 0;
     std::FILE *messagesOut = open_memstream(&messages, &messagesSize);
     std::FILE *reportOut = open_memstream(&report, &reportSize);
-    s.run = fitTable(in, messagesOut, tau, 35.0f);
+    s.run = fitTable(in, messagesOut, tau, searchWindow(tau.size(), std::nullopt), 35.0f);
     writeReport(reportOut, reportedPeaks(s.run), {});
     std::fclose(in);
     std::fclose(messagesOut);

@@ -1,0 +1,31 @@
+// How a table's intensities were made, which decides the noise of each one.
+#ifndef KOVA_NOISE_KIND_H
+#define KOVA_NOISE_KIND_H
+
+#include <optional>
+#include <vector>
+
+#include "j_window.h"
+
+// S/N = HEIGHT / NOISE throughout; sigma is one point's noise.
+enum class NoiseKind {
+    // Ratios to a reference spectrum without J evolution: HEIGHT measures the
+    // unmodulated amplitude, sigma = |A| / S/N for every point.
+    ReferenceRatios,
+    // seriesTab's ratios to the first spectrum: Z_0 = 1 exactly, HEIGHT is
+    // the first spectrum's, and every ratio shares its noise:
+    // Z_k = (I_k + e_k) / (I_0 + e_0), sigma(e) = I_0 / S/N.
+    FirstRatios,
+    // Intensities in HEIGHT's own units: sigma = NOISE = |HEIGHT / S/N|.
+    HeightUnits,
+};
+
+// What the Monte Carlo trials of a run share: the delays, the fit's search
+// window (none: the classic fit) and how the noise enters.
+struct TrialDesign {
+    std::vector<float> tau;
+    std::optional<JWindow> window;
+    NoiseKind kind = NoiseKind::ReferenceRatios;
+};
+
+#endif
