@@ -28,4 +28,23 @@ struct TrialDesign {
     NoiseKind kind = NoiseKind::ReferenceRatios;
 };
 
+// A peak as its noise sees it: the fitted A and J, HEIGHT and S/N.
+struct PeakNoise {
+    double A;
+    double J;
+    double height;
+    double snr;
+};
+
+// The standard deviation of the noise of the peak's intensity at delay
+// tau[k], in the intensities' units; 0 for the first point of ratios to
+// the first spectrum, which is exact. For those ratios the noise is also
+// shared (see NoiseKind); this is each point's own part and the shared
+// one together, taken at the model's value z_k = A sin(PI J tau_k):
+// sigma_k = sqrt(1 + z_k^2) / |S/N|. NaN where the S/N is 0 or not finite.
+double pointSigma(NoiseKind kind, const PeakNoise &peak, const std::vector<float> &tau, int k);
+
+// How each kind is named in messages and options.
+const char *noiseKindName(NoiseKind kind);
+
 #endif
