@@ -134,15 +134,28 @@ long reference(float *P, float *rms, const FitData &data)
     return stats.evaluations;
 }
 
-// The table fit: the plain run, and two normalised runs where the plain
-// one stopped short. Evaluations are not counted here.
-long table(float *P, float *rms, const FitData &data)
+long store(const PeakFit &fit, float *P, float *rms)
 {
-    const PeakFit fit = classicFit(data);
     P[1] = fit.A;
     P[2] = fit.J;
     *rms = fit.rms;
     return 0;
+}
+
+// kova 1.2's table fit at every delay count: the plain run, and two
+// normalised runs where the plain one stopped short. Evaluations are not
+// counted here.
+long table(float *P, float *rms, const FitData &data)
+{
+    return store(classicFit(data), P, rms);
+}
+
+// Today's table fit: the classic fit at three delays, the global J search
+// from four on.
+long searched(float *P, float *rms, const FitData &data)
+{
+    return store(tableFit(data, searchWindow(static_cast<std::size_t>(data.n), std::nullopt)), P,
+                 rms);
 }
 
 void BM_NoisyReference_Simplex(benchmark::State &s)
@@ -174,11 +187,17 @@ void BM_RawUnits_TableFit(benchmark::State &s)
 {
     run(s, rawUnits(), table);
 }
-// The table fit at N delays spread evenly from 1.93 to 10.8 ms.
-void BM_TableLike_TableFit_Delays(benchmark::State &s)
+// kova 1.2's table fit at N delays spread evenly from 1.93 to 10.8 ms.
+void BM_TableLike_ClassicFit_Delays(benchmark::State &s)
 {
     const std::vector<float> tau = evenDelays(static_cast<int>(s.range(0)));
     run(s, tableLike(tau), table, tau);
+}
+// Today's table fit at the same delays.
+void BM_TableLike_TableFit_Delays(benchmark::State &s)
+{
+    const std::vector<float> tau = evenDelays(static_cast<int>(s.range(0)));
+    run(s, tableLike(tau), searched, tau);
 }
 
 BENCHMARK(BM_NoisyReference_Simplex);
@@ -188,7 +207,8 @@ BENCHMARK(BM_TableLike_Reference);
 BENCHMARK(BM_RawUnits_Simplex);
 BENCHMARK(BM_TableLike_TableFit);
 BENCHMARK(BM_RawUnits_TableFit);
-BENCHMARK(BM_TableLike_TableFit_Delays)->Arg(3)->Arg(6)->Arg(12)->Arg(64);
+BENCHMARK(BM_TableLike_ClassicFit_Delays)->Arg(3)->Arg(6)->Arg(8)->Arg(12)->Arg(16)->Arg(64);
+BENCHMARK(BM_TableLike_TableFit_Delays)->Arg(3)->Arg(6)->Arg(8)->Arg(12)->Arg(16)->Arg(64);
 
 }  // namespace
 
