@@ -32,7 +32,7 @@ struct Pass {
     char **argv;
     int k;  // the word being read
     Settings *settings;
-    std::string seedText, plotText, delaysText, jRangeText;
+    std::string seedText, plotText, delaysText, jRangeText, intensitiesText;
 };
 
 std::string givenTwice(const char *name, const std::string &first, const std::string &second)
@@ -61,6 +61,7 @@ const char *const seedTakes = "a whole number from 0 to 4294967295";
 const char *const plotTakes = "the name of the SVG file to write";
 const char *const delaysTakes = "3 to 64 delays in seconds, comma-separated";
 const char *const jRangeTakes = "two numbers LO,HI in Hz with 0 <= LO < HI";
+const char *const intensitiesTakes = "first-ratios, reference-ratios or height-units";
 
 std::string takeSeed(const std::string &text, Pass *pass)
 {
@@ -146,6 +147,19 @@ std::string takeJRange(const std::string &text, Pass *pass)
     return "";
 }
 
+std::string takeIntensities(const std::string &text, Pass *pass)
+{
+    const std::optional<NoiseKind> kind = noiseKindNamed(text);
+    if (!kind)
+        return std::string("--intensities takes ") + intensitiesTakes + ", not " + quoted(text);
+    const std::optional<NoiseKind> &given = pass->settings->intensities;
+    if (given && *given != *kind)
+        return givenTwice("--intensities", pass->intensitiesText, text);
+    pass->settings->intensities = kind;
+    pass->intensitiesText = text;
+    return "";
+}
+
 struct Flag {
     const char *name;
     bool Settings::*set;
@@ -163,7 +177,8 @@ struct Valued {
 const Valued valued[] = {{"--seed", seedTakes, takeSeed},
                          {"--plot", plotTakes, takePlot},
                          {"--delays", delaysTakes, takeDelays},
-                         {"--j-range", jRangeTakes, takeJRange}};
+                         {"--j-range", jRangeTakes, takeJRange},
+                         {"--intensities", intensitiesTakes, takeIntensities}};
 
 // The value joined by =, else the next word unless it is an option word; a
 // missing value is empty, for the option to refuse.
@@ -223,7 +238,7 @@ bool takeExtensions(int argc, char **argv, Settings *settings, std::vector<std::
     error->clear();
     if (argc > 0)
         rest->push_back(argv[0]);  // the program's name is never an option
-    Pass pass{argc, argv, 1, settings, "", "", "", ""};
+    Pass pass{argc, argv, 1, settings, "", "", "", "", ""};
     for (; pass.k < argc; ++pass.k) {
         const std::string word = argv[pass.k];
         if (!startsWith(word, "--")) {

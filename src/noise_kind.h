@@ -3,6 +3,7 @@
 #define KOVA_NOISE_KIND_H
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "j_window.h"
@@ -41,10 +42,24 @@ struct PeakNoise {
 // the first spectrum, which is exact. For those ratios the noise is also
 // shared (see NoiseKind); this is each point's own part and the shared
 // one together, taken at the model's value z_k = A sin(PI J tau_k):
-// sigma_k = sqrt(1 + z_k^2) / |S/N|. NaN where the S/N is 0 or not finite.
+// sigma_k = sqrt(z_0^2 + z_k^2) / |S/N| (z_0, the first ratio, is
+// close to 1). NaN where the S/N is 0 or not finite.
 double pointSigma(NoiseKind kind, const PeakNoise &peak, const std::vector<float> &tau, int k);
 
-// How each kind is named in messages and options.
+// How each kind is named in messages and in --intensities.
 const char *noiseKindName(NoiseKind kind);
+// The kind --intensities names, if `name` is one.
+std::optional<NoiseKind> noiseKindNamed(const std::string &name);
+
+// What tells a table's kind: each peak's first intensity and its HEIGHT.
+struct FirstAndHeight {
+    float first;
+    float height;
+};
+// The kind a table's intensities look like: ratios to the first spectrum
+// when the first intensity is exactly 1 on every peak; intensities in
+// HEIGHT's units when the median of |first / HEIGHT| lies between 1/2 and 2
+// (HEIGHT picked in the first spectrum); otherwise ratios to a reference.
+NoiseKind kindOfIntensities(const std::vector<FirstAndHeight> &peaks);
 
 #endif

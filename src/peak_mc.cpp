@@ -8,6 +8,7 @@
 
 #include "basin.h"
 #include "error_sim.h"
+#include "fit.h"
 #include "spread.h"
 #include "table_fit.h"
 #include "trial_seed.h"
@@ -32,6 +33,38 @@ private:
 static_assert(!std::is_copy_constructible_v<Generator> && !std::is_copy_assignable_v<Generator>,
               "a copy's state would point into the original");
 
+// One trial's intensities at the peak's A and J, with noise drawn in delay
+// order (one number per delay) as the table's kind has it (see NoiseKind).
+void drawTrial(NoiseKind kind, const FitRecord &r, const std::vector<float> &tau, random_data *g,
+               float *points)
+{
+    const int n = static_cast<int>(tau.size());
+    if (kind == NoiseKind::ReferenceRatios) {
+        for (int i = 0; i < n; ++i)
+            points[i] = noisyIntensity(r.A, r.J, tau[i], grand(r.snr, g));
+        return;
+    }
+    const double A = r.A;
+    const double J = r.J;
+    auto model = [&](int i) { return A * std::sin((J * PI) * static_cast<double>(tau[i])); };
+    if (kind == NoiseKind::HeightUnits) {
+        // grand(S/N) has a spread of 1 / S/N: times HEIGHT, the noise level.
+        const double height = std::fabs(static_cast<double>(r.height));
+        for (int i = 0; i < n; ++i)
+            points[i] =
+                static_cast<float>(model(i) + static_cast<double>(grand(r.snr, g)) * height);
+        return;
+    }
+    // Ratios to the first spectrum, in units of its intensity: every point
+    // is divided by the noisy first one, which itself stays exact.
+    const double z0 = model(0);
+    const double e0 = grand(r.snr, g);
+    points[0] = static_cast<float>(z0);
+    for (int i = 1; i < n; ++i)
+        points[i] =
+            static_cast<float>((model(i) + z0 * static_cast<double>(grand(r.snr, g))) / (1.0 + e0));
+}
+
 // What the trials of one peak gave: A and J on the peak's branch, and how
 // many left the peak's basin.
 struct Trials {
@@ -50,8 +83,7 @@ Trials runTrials(const FitRecord &r, std::uint64_t key, const TrialDesign &desig
     Trials t;
     for (int k = 1; k <= trials; ++k) {
         g.seed(trialSeed(base, key, static_cast<std::uint32_t>(k)));
-        for (int i = 0; i < n; ++i)
-            points[i] = noisyIntensity(r.A, r.J, tau[i], grand(r.snr, g.get()));
+        drawTrial(design.kind, r, tau, g.get(), points.data());
         const PeakFit fit = onBranchOf(tableFit(data, design.window), r.J);
         t.A.push_back(fit.A);
         t.J.push_back(fit.J);

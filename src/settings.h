@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "j_window.h"
+#include "noise_kind.h"
 
 // The delays of the CBCACONH-J experiment kova was written for, seconds.
 inline const std::vector<float> defaultDelays = {0.00193f, 0.00373f, 0.00722f};
@@ -29,8 +30,9 @@ struct Settings {
     bool delaysGiven = false;  // --delays LIST: tau holds its 3 to 64 delays
     bool seedGiven = false;    // --seed N: the Monte Carlo runs' clock reads N
     std::uint32_t seed = 0;
-    std::string plotFile;           // --plot FILE: an SVG of the fits; empty if not asked
-    std::optional<JWindow> jRange;  // --j-range LO,HI: the window of the global J search
+    std::string plotFile;                  // --plot FILE: an SVG of the fits; empty if not asked
+    std::optional<JWindow> jRange;         // --j-range LO,HI: the window of the global J search
+    std::optional<NoiseKind> intensities;  // --intensities KIND: how the table's were made
 };
 
 #endif

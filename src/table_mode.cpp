@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "assignment_fits.h"
+#include "noise_kind.h"
 #include "output_file.h"
 #include "peak_mc.h"
 #include "report.h"
@@ -41,7 +42,47 @@ void warnWithoutPrecision(const std::vector<Reported> &peaks, std::FILE *message
                          warningText(p.assignment).c_str(), static_cast<double>(p.record->snr));
 }
 
-std::vector<Precision> precisionOf(const std::vector<Reported> &peaks, const Settings &settings)
+// The kind of the table's intensities: the one --intensities names, else
+// the one the reported peaks look like.
+NoiseKind intensityKind(const std::vector<Reported> &peaks, const Settings &settings)
+{
+    if (settings.intensities)
+        return *settings.intensities;
+    std::vector<FirstAndHeight> firsts;
+    for (const Reported &p : peaks)
+        firsts.push_back({p.record->data.front(), p.record->height});
+    return kindOfIntensities(firsts);
+}
+
+// The noise of every point follows from the kind: say which was taken.
+void noteIntensityKind(NoiseKind kind, bool given, std::FILE *err)
+{
+    const char *what = "";
+    const char *why = "";
+    const char *noise = "";
+    switch (kind) {
+    case NoiseKind::ReferenceRatios:
+        what = "ratios to a reference spectrum";
+        why = "the first is neither 1 on every peak nor of HEIGHT's size";
+        noise = "|A| / S/N at every point";
+        break;
+    case NoiseKind::FirstRatios:
+        what = "ratios to the first spectrum";
+        why = "the first is 1 on every peak";
+        noise = "the first spectrum's noise, shared by every ratio";
+        break;
+    case NoiseKind::HeightUnits:
+        what = "intensities in HEIGHT's units";
+        why = "the first is of HEIGHT's size";
+        noise = "-noise at every point";
+        break;
+    }
+    std::fprintf(err, "Note: the intensities are taken as %s (%s); their noise as %s\n", what,
+                 given ? "--intensities" : why, noise);
+}
+
+std::vector<Precision> precisionOf(const std::vector<Reported> &peaks, const Settings &settings,
+                                   NoiseKind kind)
 {
     // Progress only for a person watching: a script's stderr stays clean.
     const bool showProgress = isatty(STDERR_FILENO) != 0;
@@ -52,7 +93,7 @@ std::vector<Precision> precisionOf(const std::vector<Reported> &peaks, const Set
     };
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     const TrialDesign design{settings.tau, searchWindow(settings.tau.size(), settings.jRange),
-                             NoiseKind::ReferenceRatios};
+                             kind};
     return peaksPrecision(peaks, design, monteCarloBase(settings), threads,
                           showProgress ? std::function<void(size_t)>(progress) : nullptr);
 }
@@ -100,10 +141,16 @@ void peakTableStage(const Settings &settings, std::FILE *messages)
                      run.refits, run.fits);
 
     const std::vector<Reported> peaks = reportedPeaks(run);
+    const NoiseKind kind = intensityKind(peaks, settings);
+    // Said where the noise enters what is written: the error bars, the TSV's
+    // chi2 and the picture's noise bars; the classic report has none of it.
+    const bool kindShows = settings.mc || settings.tsv || !settings.plotFile.empty();
+    if (kindShows && !peaks.empty() && settings.NOISE > 0.0f)
+        noteIntensityKind(kind, settings.intensities.has_value(), stderr);
     if (settings.mc)
         warnWithoutPrecision(peaks, messages);
     const std::vector<Precision> precision =
-        settings.mc ? precisionOf(peaks, settings) : std::vector<Precision>();
+        settings.mc ? precisionOf(peaks, settings, kind) : std::vector<Precision>();
     if (settings.tsv)
         writeReportTsv(stdout, peaks, precision);
     else

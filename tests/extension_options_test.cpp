@@ -328,7 +328,7 @@ TEST(ExtensionsEndToEnd, PerPeakPrecisionIsReproducibleWithASeed)
     const RunResult a = runKova(argv), b = runKova(argv);
     EXPECT_EQ(a.status, 0);
     EXPECT_EQ(a.out, b.out);
-    EXPECT_EQ(a.err, "") << "no progress when stderr is not a terminal";
+    EXPECT_EQ(a.err, referenceNote) << "no progress when stderr is not a terminal";
     // The classic report, each line extended by the two errors.
     const std::string classic = runKova({"kova", "-tab", example, "-noise", "45000"}).out;
     size_t at = 0, classicAt = 0;
@@ -368,7 +368,8 @@ TEST(ExtensionsEndToEnd, TsvReportHasAHeaderAndARowPerAssignment)
     EXPECT_EQ(r.out.substr(r.out.find('\n') + 1, 29), "1\t18\t9\t944933.688\t20.9985256\t");
     EXPECT_EQ(r.err,
               "Warning: line 15: assignment 3 was already fitted from line 11; this line's fit "
-              "replaces it\n");
+              "replaces it\n" +
+                  referenceNote);
     const RunResult mc =
         runKova({"kova", "-tab", example, "-noise", "45000", "--tsv", "--mc", "--seed", "1"});
     EXPECT_EQ(mc.out.substr(0, mc.out.find('\n') + 1),

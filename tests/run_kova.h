@@ -14,6 +14,12 @@ struct RunResult {
 // argv[0] is passed as given, so a test can choose the program's name.
 // stdoutPath, if not empty, receives standard output instead (e.g. /dev/full);
 // stdinPath, if not empty, is read as standard input instead of /dev/null.
+// The note of a run whose intensities look like ratios to a reference, given
+// where the noise enters what is written (--mc, --tsv, --plot).
+inline const std::string referenceNote =
+    "Note: the intensities are taken as ratios to a reference spectrum (the first is neither 1 "
+    "on every peak nor of HEIGHT's size); their noise as |A| / S/N at every point\n";
+
 RunResult runKova(const std::vector<std::string> &argv, const std::string &stdoutPath = "",
                   const std::string &stdinPath = "");
 

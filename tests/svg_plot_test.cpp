@@ -100,7 +100,7 @@ TEST(SvgFile, ClosedStandardOutputDoesNotCostThePicture)
     const std::string svg = dir.path() + "/fits.svg";
     const RunResult r = runKovaIntoHead({"kova", "-tab", table, "-noise", "45000", "--plot", svg});
     EXPECT_EQ(r.out.rfind("Assignment:    1  RMS:", 0), 0u) << r.out;
-    EXPECT_EQ(r.err, "kova: write error: Broken pipe\n");
+    EXPECT_EQ(r.err, referenceNote + "kova: write error: Broken pipe\n");
     EXPECT_EQ(r.status, 1);
     const std::string picture = readFile(svg);
     ASSERT_GE(picture.size(), 7u);

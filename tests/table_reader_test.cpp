@@ -280,7 +280,8 @@ TEST(TableReader, RelabelledTableGivesTheSameFitsToTheBit)
     EXPECT_EQ(fitColumns(a.out), fitColumns(b.out));
     EXPECT_EQ(assignmentColumn(b.out), namesOf("assignment R1CA R3CA R7CA R9CA R12CA R18CA R25CA"));
     EXPECT_EQ(b.err, "Warning: line 15: assignment \"R3CA\" was already fitted from line 11; this "
-                     "line's fit replaces it\n");
+                     "line's fit replaces it\n" +
+                         referenceNote);
 }
 
 // Six delays reach the fit stage only through its settings; the stage is run
