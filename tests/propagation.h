@@ -1,5 +1,5 @@
-// Linear error propagation for the sine model at the default delays, the
-// yardstick of the Monte Carlo tests.
+// Linear error propagation for the sine model (at the default delays unless
+// others are given), the yardstick of the Monte Carlo tests.
 #ifndef KOVA_TESTS_PROPAGATION_H
 #define KOVA_TESTS_PROPAGATION_H
 
@@ -21,11 +21,12 @@ struct Sensitivity {
     std::vector<double> dA, dJ;
 };
 
-inline Sensitivity sensitivityOf(double A, double J)
+inline Sensitivity sensitivityOf(double A, double J,
+                                 const std::vector<float> &tau = defaultDelays)
 {
     double aa = 0, aj = 0, jj = 0;
     std::vector<double> cA, cJ;
-    for (const float t : defaultDelays) {
+    for (const float t : tau) {
         cA.push_back(std::sin(M_PI * J * t));
         cJ.push_back(A * M_PI * t * std::cos(M_PI * J * t));
         aa += cA.back() * cA.back(), aj += cA.back() * cJ.back(), jj += cJ.back() * cJ.back();
@@ -37,6 +38,17 @@ inline Sensitivity sensitivityOf(double A, double J)
         s.dJ.push_back((aa * cJ[k] - aj * cA[k]) / det);
     }
     return s;
+}
+
+// sigma_J of a fit whose every point has noise sigma: sigma times the norm
+// of J's row.
+inline double linearSigmaJ(double A, double J, const std::vector<float> &tau, double sigma)
+{
+    const Sensitivity s = sensitivityOf(A, J, tau);
+    double v = 0;
+    for (const double d : s.dJ)
+        v += d * d;
+    return sigma * std::sqrt(v);
 }
 
 // The standard deviations of A and J, sigma sqrt(diag((J^T J)^-1)), with
