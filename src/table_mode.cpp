@@ -72,7 +72,7 @@ void noteIntensityKind(NoiseKind kind, bool given, std::FILE *err)
         noise = "the first spectrum's noise, shared by every ratio";
         break;
     case NoiseKind::HeightUnits:
-        what = "intensities in HEIGHT's units";
+        what = "values in HEIGHT's units";
         why = "the first is of HEIGHT's size";
         noise = "-noise at every point";
         break;

@@ -561,6 +561,76 @@ const RunCase delaysCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Delays, CliRun, testing::ValuesIn(delaysCases), caseName);
 
+// --j-range LO,HI: the window of the global J search, also at three delays;
+// --intensities KIND: how the table's intensities were made.
+const std::string jRangeTakes =
+    "kova: --j-range takes two numbers LO,HI in Hz with 0 <= LO < HI, not ";
+const RunCase searchCases[] = {
+    {"ThreeDelaysSearchTheWindowGiven",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "--j-range", "100,500"},
+     "Assignment:    1  RMS:    0.001  S/N:   20.00 A:     0.987 J:   290.110\n",
+     "",
+     0},
+    {"WindowJoinedByEquals",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "--j-range=0,1000"},
+     "Assignment:    1  RMS:    0.001  S/N:   20.00 A:     0.987 J:   290.110\n",
+     "",
+     0},
+    {"WindowUpsideDown",
+     {"kova", "-err", "20", "--j-range", "300,100"},
+     jRangeTakes + "\"300,100\"\n",
+     "",
+     1},
+    {"WindowEmpty",
+     {"kova", "-err", "20", "--j-range", "300,300"},
+     jRangeTakes + "\"300,300\"\n",
+     "",
+     1},
+    {"WindowBelowZero",
+     {"kova", "-err", "20", "--j-range", "-1,500"},
+     jRangeTakes + "\"-1,500\"\n",
+     "",
+     1},
+    {"WindowOfOneNumber",
+     {"kova", "-err", "20", "--j-range", "500"},
+     jRangeTakes + "\"500\"\n",
+     "",
+     1},
+    {"WindowOfThreeNumbers",
+     {"kova", "-err", "20", "--j-range", "1,2,3"},
+     jRangeTakes + "\"1,2,3\"\n",
+     "",
+     1},
+    {"WindowNotFinite",
+     {"kova", "-err", "20", "--j-range", "100,inf"},
+     jRangeTakes + "\"100,inf\"\n",
+     "",
+     1},
+    {"WindowInMilliseconds",
+     {"kova", "-err", "20", "--j-range", "100Hz,500Hz"},
+     jRangeTakes + "\"100Hz,500Hz\"\n",
+     "",
+     1},
+    {"WindowGivenTwice",
+     {"kova", "-err", "20", "--j-range", "100,500", "--j-range=100,600"},
+     "kova: --j-range is given twice, as \"100,500\" and as \"100,600\"\n",
+     "",
+     1},
+    {"KindNamed",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "--intensities", "reference-ratios",
+      "--tsv"},
+     oneTsv,
+     "Note: the intensities are taken as ratios to a reference spectrum (--intensities); their "
+     "noise as |A| / S/N at every point\n",
+     0},
+    {"KindUnknown",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "--intensities", "first"},
+     "kova: --intensities takes first-ratios, reference-ratios or height-units, not \"first\"\n",
+     "",
+     1},
+};
+INSTANTIATE_TEST_SUITE_P(Search, CliRun, testing::ValuesIn(searchCases), caseName);
+
 TEST(CliDelays, ThreeDelaysAreTheSameRunAsTau)
 {
     const std::string example = KOVA_SOURCE_DIR "/examples/cbcaconh-j.tab";
