@@ -6,7 +6,9 @@
 // its ERR_J estimated by the Monte Carlo, once with the noise of the table's
 // kind and once with the noise of ratios to a reference (kova 1.2's only
 // model). With z = (J - true J) / ERR_J, a calibrated ERR_J has about 68 %
-// of |z| within 1 and an RMS of z near 1.
+// of |z| within 1 and an RMS of z near 1. The last column is the share of
+// fits whose chi2 against the model's noise has a probability below 0.001:
+// false alarms, which should stay near 0.1 % where the model is the kind's.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "assignment_fits.h"
+#include "fit_quality.h"
 #include "peak_mc.h"
 #include "settings.h"
 #include "table_fit.h"
@@ -71,7 +74,8 @@ int main(int argc, char **argv)
     const int peaks = argc > 1 ? std::atoi(argv[1]) : 200;
     const std::vector<std::pair<std::string, std::vector<float>>> designs = {
         {"3 default", defaultDelays}, {"6 in 1.93-7.22 ms", spread(6, 0.00193, 0.00722)}};
-    std::printf("%-18s %-17s %-17s %8s %8s\n", "design", "table", "noise model", "|z|<=1", "rms z");
+    std::printf("%-18s %-17s %-17s %8s %8s %9s\n", "design", "table", "noise model", "|z|<=1",
+                "rms z", "chi2 flag");
     for (const auto &d : designs) {
         const std::optional<JWindow> window = searchWindow(d.second.size(), std::nullopt);
         for (const NoiseKind kind :
@@ -83,7 +87,7 @@ int main(int argc, char **argv)
                 std::mt19937 rng(7);
                 std::uniform_real_distribution<double> Jd(120.0, 480.0),
                     logS(std::log(5.0), std::log(50.0));
-                int within = 0, counted = 0;
+                int within = 0, counted = 0, flagged = 0;
                 double z2 = 0.0;
                 const TrialDesign design{d.second, window, model};
                 for (int i = 0; i < peaks; ++i) {
@@ -96,6 +100,10 @@ int main(int argc, char **argv)
                     r.A = fit.A;
                     r.J = fit.J;
                     r.rms = fit.rms;
+                    const double chi2 = chiSquare(FitData{d.second.data(), r.data.data(), n}, model,
+                                                  PeakNoise{r.A, r.J, r.height, r.snr});
+                    flagged +=
+                        chiSquareProbability(chi2, fitDegreesOfFreedom(n)) < mismatchProbability;
                     const Precision p = peakPrecision(r, static_cast<std::uint64_t>(i), design, 1);
                     if (!std::isfinite(p.errJ) || !(p.errJ > 0.0f))
                         continue;
@@ -104,8 +112,9 @@ int main(int argc, char **argv)
                     within += std::fabs(z) <= 1.0;
                     z2 += std::min(z * z, 100.0);  // one wild fit does not swamp the figure
                 }
-                std::printf("%-18s %-17s %-17s %7.1f%% %8.2f\n", d.first.c_str(), name(kind),
-                            name(model), 100.0 * within / counted, std::sqrt(z2 / counted));
+                std::printf("%-18s %-17s %-17s %7.1f%% %8.2f %8.2f%%\n", d.first.c_str(),
+                            name(kind), name(model), 100.0 * within / counted,
+                            std::sqrt(z2 / counted), 100.0 * flagged / peaks);
                 std::fflush(stdout);
             }
         }

@@ -2,6 +2,7 @@
 #ifndef KOVA_ASSIGNMENT_FITS_H
 #define KOVA_ASSIGNMENT_FITS_H
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -24,6 +25,9 @@ struct FitRecord {
     float height = 0.0f;
     std::vector<float> data;  // its intensities, one per delay
     int refit = 0;            // 1 if a normalised fit was kept
+    // How well the fit matches the noise (see fit_quality.h); NaN until the
+    // table's kind of intensities is known, and without -noise.
+    float chi2 = NAN;
 };
 
 // The fits keyed in the report's order.

@@ -53,7 +53,7 @@ void writeReportTsv(std::FILE *out, const std::vector<Reported> &peaks,
     std::fputs("assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit", out);
     if (!precision.empty())
         std::fputs("\terr_A\terr_J\talias", out);
-    std::fputc('\n', out);
+    std::fputs("\tchi2\n", out);
     for (size_t i = 0; i < peaks.size(); ++i) {
         const FitRecord &r = *peaks[i].record;
         std::fprintf(out, "%s\t%ld\t%d\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\t%d",
@@ -62,7 +62,7 @@ void writeReportTsv(std::FILE *out, const std::vector<Reported> &peaks,
         if (!precision.empty())
             std::fprintf(out, "\t%.9g\t%.9g\t%.9g", wide(precision[i].errA),
                          wide(precision[i].errJ), wide(precision[i].alias));
-        std::fputc('\n', out);
+        std::fprintf(out, "\t%.9g\n", wide(r.chi2));
     }
 }
 

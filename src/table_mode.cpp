@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "assignment_fits.h"
+#include "fit_quality.h"
 #include "noise_kind.h"
 #include "output_file.h"
 #include "peak_mc.h"
@@ -81,6 +82,47 @@ void noteIntensityKind(NoiseKind kind, bool given, std::FILE *err)
                  given ? "--intensities" : why, noise);
 }
 
+// Each fit's chi2 against the noise of the table's kind.
+void rateFits(TableRun *run, NoiseKind kind, const std::vector<float> &tau)
+{
+    for (auto &entry : run->M) {
+        FitRecord &r = entry.second;
+        const FitData data{tau.data(), r.data.data(), static_cast<int>(tau.size())};
+        const PeakNoise peak{r.A, r.J, r.height, r.snr};
+        r.chi2 = static_cast<float>(chiSquare(data, kind, peak));
+    }
+}
+
+// After the report: the fits that do not match the noise, by name (the
+// first 20), and a warning when they are too many to be chance.
+void noteMismatches(const std::vector<Reported> &peaks, int dof, std::FILE *err)
+{
+    constexpr size_t named = 20;
+    std::vector<std::string> names;
+    size_t rated = 0;
+    for (const Reported &p : peaks) {
+        const double probability = chiSquareProbability(p.record->chi2, dof);
+        rated += !std::isnan(probability);
+        if (probability < mismatchProbability)
+            names.push_back(warningText(p.assignment));
+    }
+    if (names.empty())
+        return;
+    std::string list;
+    for (size_t i = 0; i < names.size() && i < named; ++i)
+        list += (i == 0 ? "" : ", ") + names[i];
+    if (names.size() > named)
+        list += " and " + std::to_string(names.size() - named) + " more";
+    std::fprintf(err,
+                 "Note: %zu of %zu fits do not match the noise (chi2 probability below %g): %s\n",
+                 names.size(), rated, mismatchProbability, list.c_str());
+    if (names.size() * 5 > rated)
+        std::fputs("Warning: more than a fifth of the fits do not match the noise; check the "
+                   "delays (their order, and seconds), the -noise level, and that the "
+                   "intensities are the table's right columns\n",
+                   err);
+}
+
 std::vector<Precision> precisionOf(const std::vector<Reported> &peaks, const Settings &settings,
                                    NoiseKind kind)
 {
@@ -122,9 +164,8 @@ void peakTableStage(const Settings &settings, std::FILE *messages)
         stop(messages, "Error opening input file " + name + " ...");
     printRunWarnings(settings, messages);
 
-    const TableRun run =
-        fitTable(table, messages, settings.tau, searchWindow(settings.tau.size(), settings.jRange),
-                 settings.NOISE);
+    TableRun run = fitTable(table, messages, settings.tau,
+                            searchWindow(settings.tau.size(), settings.jRange), settings.NOISE);
     if (run.outcome == TableRun::Outcome::ReadError)
         stop(messages, "Error reading input file " + name + ": " + std::strerror(run.readErrno));
     if (run.outcome == TableRun::Outcome::NotThreeD)
@@ -142,6 +183,7 @@ void peakTableStage(const Settings &settings, std::FILE *messages)
 
     const std::vector<Reported> peaks = reportedPeaks(run);
     const NoiseKind kind = intensityKind(peaks, settings);
+    rateFits(&run, kind, settings.tau);
     // Said where the noise enters what is written: the error bars, the TSV's
     // chi2 and the picture's noise bars; the classic report has none of it.
     const bool kindShows = settings.mc || settings.tsv || !settings.plotFile.empty();
@@ -155,6 +197,7 @@ void peakTableStage(const Settings &settings, std::FILE *messages)
         writeReportTsv(stdout, peaks, precision);
     else
         writeReport(stdout, peaks, precision);
+    noteMismatches(peaks, fitDegreesOfFreedom(static_cast<int>(settings.tau.size())), stderr);
     std::string error;
     const auto picture = [&](std::FILE *out) { writeFitsSvg(out, peaks, precision, settings.tau); };
     if (!settings.plotFile.empty() &&

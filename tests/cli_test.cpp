@@ -196,8 +196,9 @@ auto caseName = [](const testing::TestParamInfo<RunCase> &i) { return i.param.na
 
 const std::string oneReport =
     "Assignment:    1  RMS:    0.001  S/N:   20.00 A:     0.987 J:   290.111\n";
-const std::string oneTsv = "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\n"
-                           "1\t1\t1\t100000\t20\t0.00119827152\t0.987269998\t290.11145\t0\n";
+const std::string oneTsv =
+    "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\tchi2\n"
+    "1\t1\t1\t100000\t20\t0.00119827152\t0.987269998\t290.11145\t0\t0.00176774594\n";
 const std::string nothingFitted = "Note: no assigned peak line was fitted\n";
 const std::string seed1Summary = "S/N:   20.00    ERR_A:    0.050    ERR_J:    2.509\n";
 
@@ -278,7 +279,8 @@ const RunCase delayWarningCases[] = {
      {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "0"},
      "Warning: -tau 0 0.00373 0.00722" + notSeconds +
          "Assignment:    1  RMS:    0.560  S/N:   20.00 A:     0.297 J:   355.278\n",
-     "",
+     "Note: 1 of 1 fits do not match the noise (chi2 probability below 0.001): 1\n" +
+         mismatchWarning,
      0},
     // A run that stops at once is told only why.
     {"NoWarningBeforeTheOpenError",
@@ -294,9 +296,11 @@ const RunCase delayWarningCases[] = {
      0},
     {"WarningOnStandardErrorWithTsv",
      {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "0", "--tsv"},
-     "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\n"
-     "1\t1\t1\t100000\t20\t0.560032427\t0.29657951\t355.277771\t0\n",
-     "Warning: -tau 0 0.00373 0.00722" + notSeconds + referenceNote,
+     "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\tchi2\n"
+     "1\t1\t1\t100000\t20\t0.560032427\t0.29657951\t355.277771\t0\t4278.83301\n",
+     "Warning: -tau 0 0.00373 0.00722" + notSeconds + referenceNote +
+         "Note: 1 of 1 fits do not match the noise (chi2 probability below 0.001): 1\n" +
+         mismatchWarning,
      0},
     {"ErrorSimulationWarnsToo",
      {"kova", "-err", "20", "--seed", "1", "-tau", "1.93", "3.73", "7.22"},
@@ -485,7 +489,7 @@ const RunCase nothingFittedCases[] = {
      0},
     {"AsTsv",
      {"kova", "-tab", "{dir}/short.tab", "-noise", "5000", "--tsv"},
-     "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\n",
+     "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\tchi2\n",
      "Warning: line 2: has only 3 of 36 fields, line not fitted\n" + nothingFitted,
      0},
     {"EmptyStandardInput", {"kova", "-tab", "-", "-noise", "5000"}, "", nothingFitted, 0},

@@ -364,7 +364,7 @@ TEST(ExtensionsEndToEnd, TsvReportHasAHeaderAndARowPerAssignment)
     const RunResult r = runKova({"kova", "-tab", example, "-noise", "45000", "--tsv"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1),
-              "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\n");
+              "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\tchi2\n");
     EXPECT_EQ(r.out.substr(r.out.find('\n') + 1, 29), "1\t18\t9\t944933.688\t20.9985256\t");
     EXPECT_EQ(r.err,
               "Warning: line 15: assignment 3 was already fitted from line 11; this line's fit "
@@ -372,8 +372,9 @@ TEST(ExtensionsEndToEnd, TsvReportHasAHeaderAndARowPerAssignment)
                   referenceNote);
     const RunResult mc =
         runKova({"kova", "-tab", example, "-noise", "45000", "--tsv", "--mc", "--seed", "1"});
-    EXPECT_EQ(mc.out.substr(0, mc.out.find('\n') + 1),
-              "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\terr_A\terr_J\talias\n");
+    EXPECT_EQ(
+        mc.out.substr(0, mc.out.find('\n') + 1),
+        "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\terr_A\terr_J\talias\tchi2\n");
 }
 
 }  // namespace

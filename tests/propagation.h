@@ -21,8 +21,7 @@ struct Sensitivity {
     std::vector<double> dA, dJ;
 };
 
-inline Sensitivity sensitivityOf(double A, double J,
-                                 const std::vector<float> &tau = defaultDelays)
+inline Sensitivity sensitivityOf(double A, double J, const std::vector<float> &tau = defaultDelays)
 {
     double aa = 0, aj = 0, jj = 0;
     std::vector<double> cA, cJ;

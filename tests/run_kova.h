@@ -20,6 +20,13 @@ inline const std::string referenceNote =
     "Note: the intensities are taken as ratios to a reference spectrum (the first is neither 1 "
     "on every peak nor of HEIGHT's size); their noise as |A| / S/N at every point\n";
 
+// The warning after the report when more than a fifth of the fits do not
+// match the noise.
+inline const std::string mismatchWarning =
+    "Warning: more than a fifth of the fits do not match the noise; check the delays (their "
+    "order, and seconds), the -noise level, and that the intensities are the table's right "
+    "columns\n";
+
 RunResult runKova(const std::vector<std::string> &argv, const std::string &stdoutPath = "",
                   const std::string &stdinPath = "");
 

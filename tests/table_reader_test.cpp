@@ -281,7 +281,12 @@ TEST(TableReader, RelabelledTableGivesTheSameFitsToTheBit)
     EXPECT_EQ(assignmentColumn(b.out), namesOf("assignment R1CA R3CA R7CA R9CA R12CA R18CA R25CA"));
     EXPECT_EQ(b.err, "Warning: line 15: assignment \"R3CA\" was already fitted from line 11; this "
                      "line's fit replaces it\n" +
-                         referenceNote);
+                         referenceNote +
+                         "Note: 7 of 7 fits do not match the noise (chi2 probability below "
+                         "0.001): \"R1CA\", \"R3CA\", \"R7CA\", \"R9CA\", \"R12CA\", "
+                         "\"R18CA\", \"R25CA\"\n" +
+                         mismatchWarning)
+        << "-noise 35 is far below the noise of these intensities";
 }
 
 // Six delays reach the fit stage only through its settings; the stage is run
