@@ -109,7 +109,9 @@ void peakTableStage(const Settings &settings, std::FILE *messages)
     else
         writeReport(stdout, peaks, precision);
     std::string error;
-    const auto picture = [&](std::FILE *out) { writeFitsSvg(out, peaks, precision, settings.tau); };
+    const auto picture = [&](std::FILE *out) {
+        writeFitsSvg(out, peaks, precision, settings.tau, NoiseKind::ReferenceRatios);
+    };
     if (!settings.plotFile.empty() &&
         !writeOutputFile(settings.plotFile, settings.nmrDrawTab, picture, &error))
         stop(messages, "kova: " + error);

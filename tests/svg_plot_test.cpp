@@ -110,8 +110,9 @@ TEST(SvgFile, ClosedStandardOutputDoesNotCostThePicture)
 
 TEST(SvgFits, EmptyReportStillGivesAPicture)
 {
-    const std::string svg = written(
-        [](std::FILE *out) { writeFitsSvg(out, std::vector<Reported>(), {}, defaultDelays); });
+    const std::string svg = written([](std::FILE *out) {
+        writeFitsSvg(out, std::vector<Reported>(), {}, defaultDelays, NoiseKind::ReferenceRatios);
+    });
     EXPECT_NE(svg.find("No assignment was fitted."), std::string::npos);
     EXPECT_EQ(svg.rfind("</svg>\n"), svg.size() - 7);
 }
@@ -127,12 +128,13 @@ TEST(SvgFits, ADotPerDelay)
     for (const float t : tau)
         r.data.push_back(static_cast<float>(std::sin(3.14159265 * 300.0 * t)));
     const std::vector<Reported> peaks = {{Assignment{true, 0, "M1CA"}, &r}};
-    const std::string svg = written([&](std::FILE *out) { writeFitsSvg(out, peaks, {}, tau); });
+    const std::string svg = written(
+        [&](std::FILE *out) { writeFitsSvg(out, peaks, {}, tau, NoiseKind::ReferenceRatios); });
     size_t dots = 0;
     for (size_t at = svg.find("<circle"); at != std::string::npos; at = svg.find("<circle", at + 1))
         ++dots;
     EXPECT_EQ(dots, tau.size());
-    EXPECT_NE(svg.find("#M1CA  J 300.000 Hz"), std::string::npos);
+    EXPECT_NE(svg.find(">M1CA  J 300.000 Hz</text>"), std::string::npos);
     // The axis runs to 11.5 ms: ticks every 5 ms, the last at 10.
     EXPECT_NE(svg.find(">10</text>"), std::string::npos);
     EXPECT_EQ(svg.find(">15</text>"), std::string::npos);
