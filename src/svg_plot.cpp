@@ -125,7 +125,7 @@ bool marked(const Precision *p)
 
 std::string markLegend()
 {
-    return "ALIAS above 5 %: more than 5 % of the Monte Carlo fits found another J";
+    return "ALIAS above 5 % (Monte Carlo fits that found another J)";
 }
 
 // The first line names the peak and gives J; with the Monte Carlo, J and A
@@ -242,27 +242,38 @@ std::string panel(const Assignment &assignment, const FitRecord &r, const Precis
     return s + "</g>\n";
 }
 
-// What the picture's marks mean, in one line above the panels; empty when
-// nothing in it needs explaining.
-std::string legend(bool bars, bool marks)
+// What the picture's marks mean, in one line above the panels: its SVG
+// and the width it needs. Empty when nothing in it needs explaining.
+struct Legend {
+    std::string svg;
+    int width = 0;
+};
+
+Legend legend(bool bars, bool marks)
 {
-    if (!bars && !marks)
-        return "";
-    std::string s;
-    double textX = 10;
-    std::string text;
+    Legend l;
+    std::vector<std::string> items;
+    int textX = 10;
     if (marks) {
-        s += format("<rect class=\"legend-mark\" x=\"10\" y=\"7\" width=\"16\" height=\"11\" "
-                    "fill=\"none\" stroke=\"%s\" stroke-width=\"3\"/>\n",
-                    markColour);
+        l.svg = format("<rect class=\"legend-mark\" x=\"10\" y=\"7\" width=\"16\" height=\"11\" "
+                       "fill=\"none\" stroke=\"%s\" stroke-width=\"3\"/>\n",
+                       markColour);
         textX = 32;
-        text = markLegend();
+        items.push_back(markLegend());
     }
     if (bars)
-        text +=
-            std::string(text.empty() ? "" : "   ") + "bars: &#177; one noise standard deviation";
-    return s + format("<text class=\"legend\" xml:space=\"preserve\" x=\"%.1f\" y=\"16\">", textX) +
-           text + "</text>\n";
+        items.push_back("bars: &#177; one standard deviation of the noise");
+    if (items.empty())
+        return l;
+    std::string text;
+    for (const std::string &item : items)
+        text += (text.empty() ? "" : "     ") + item;
+    l.svg += format("<text class=\"legend\" xml:space=\"preserve\" x=\"%d\" y=\"16\">", textX) +
+             text + "</text>\n";
+    // Some 6 pixels a character at font size 10; the entity is one.
+    const size_t entities = std::count(text.begin(), text.end(), '&');
+    l.width = textX + 6 * static_cast<int>(text.size() - 5 * entities) + 10;
+    return l;
 }
 
 }  // namespace
@@ -276,10 +287,12 @@ void writeFitsSvg(std::FILE *out, const std::vector<Reported> &peaks,
     const int rows = std::max(1, (n + columns - 1) / columns);
     const bool bars = std::any_of(peaks.begin(), peaks.end(),
                                   [](const Reported &p) { return noiseKnown(*p.record); });
-    const std::string explained = n == 0 ? "" : legend(bars, !precision.empty());
-    const int top = explained.empty() ? 0 : legendHeight;
-    std::fputs(header(cols * panelWidth, top + rows * panelHeight).c_str(), out);
-    std::fputs(explained.c_str(), out);
+    const Legend explained = n == 0 ? Legend() : legend(bars, !precision.empty());
+    const int top = explained.svg.empty() ? 0 : legendHeight;
+    std::fputs(
+        header(std::max(cols * panelWidth, explained.width), top + rows * panelHeight).c_str(),
+        out);
+    std::fputs(explained.svg.c_str(), out);
     if (n == 0)
         std::fputs("<text x=\"10\" y=\"30\">No assignment was fitted.</text>\n", out);
     // Panel by panel: a table of any size needs the memory of one panel.

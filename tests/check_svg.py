@@ -80,7 +80,7 @@ with tempfile.TemporaryDirectory() as work:
         assert len(panel.findall(SVG + "polyline")) == 1
     legend = [t.text for t in root.iter(SVG + "text") if t.get("class") == "legend"]
     assert len(legend) == 1 and "ALIAS above 5 %" in legend[0] \
-        and "one noise standard deviation" in legend[0], legend
+        and "one standard deviation of the noise" in legend[0], legend
     assert os.path.getsize(fits) < 4000 * len(panels) + 2000, "a few KB per panel"
 
     histogram = os.path.join(work, "j.svg")

@@ -297,13 +297,14 @@ TEST(SvgFits, FramedPanelsAndTheLegend)
     const std::vector<std::string> legend = textsOfClass(svg, "legend");
     ASSERT_EQ(legend.size(), 1u);
     EXPECT_NE(legend[0].find("ALIAS above 5 %"), std::string::npos) << legend[0];
-    EXPECT_NE(legend[0].find("bars: &#177; one noise standard deviation"), std::string::npos);
+    EXPECT_NE(legend[0].find("bars: &#177; one standard deviation of the noise"),
+              std::string::npos);
     EXPECT_EQ(tagsWith(svg, "class=\"legend-mark\"").size(), 1u);
 
     // Without --mc nothing is framed; without -noise there are no bars either.
     const std::string plain = picture({});
     EXPECT_EQ(textsOfClass(plain, "legend"),
-              std::vector<std::string>{"bars: &#177; one noise standard deviation"});
+              std::vector<std::string>{"bars: &#177; one standard deviation of the noise"});
     EXPECT_TRUE(tagsWith(plain, "class=\"legend-mark\"").empty());
     for (FitRecord &r : records)
         r.snr = INFINITY;
