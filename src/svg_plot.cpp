@@ -116,8 +116,8 @@ bool noiseKnown(const FitRecord &r)
 }
 
 // A panel is framed when its fit needs a second look: more than 5 % of its
-// trials found another J. (A chi2 probability below 0.001 joins here, and
-// in markLegend, once the fit reports one.)
+// trials found another J. Once the fit reports chi2, a chi2 probability
+// below 0.001 is to frame it too (and to be named in markLegend).
 bool marked(const Precision *p)
 {
     return p != nullptr && p->alias > maxAlias;
@@ -130,7 +130,7 @@ std::string markLegend()
 
 // The first line names the peak and gives J; with the Monte Carlo, J and A
 // are rounded to their errors, and the alias share is always shown. The
-// second line's items are joined as they come (chi2 is to be one of them).
+// second line's items are joined as they come.
 std::string panelTitle(const std::string &name, const FitRecord &r, const Precision *p, double cx,
                        double y)
 {
@@ -147,6 +147,7 @@ std::string panelTitle(const std::string &name, const FitRecord &r, const Precis
         items.push_back(format("A %.3f", static_cast<double>(r.A)));
     }
     items.push_back(format("S/N %.1f", static_cast<double>(r.snr)));
+    // The fit's chi2 is to be the next item, once the fit record has it.
     std::string second;
     for (const std::string &item : items)
         second += (second.empty() ? "" : "  ") + item;
