@@ -130,8 +130,8 @@ void checkTsv(const std::string &tsv, std::size_t peaks)
 // escaped), groups and texts are closed, and there is a panel per peak.
 void checkSvg(const std::string &svg, std::size_t peaks)
 {
-    static const char *const tags[] = {"?xml", "svg",   "/svg", "rect",     "g",     "/g",
-                                       "text", "/text", "line", "polyline", "circle"};
+    static const char *const tags[] = {"?xml", "svg",   "/svg", "rect",     "g",      "/g",
+                                       "text", "/text", "line", "polyline", "circle", "path"};
     for (std::size_t at = svg.find('<'); at != std::string::npos; at = svg.find('<', at + 1)) {
         bool known = false;
         for (const char *tag : tags) {
@@ -211,7 +211,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (run.refits > run.fits)
             __builtin_trap();
         checkTsv(written([&](std::FILE *out) { writeReportTsv(out, peaks, {}); }), peaks.size());
-        checkSvg(written([&](std::FILE *out) { writeFitsSvg(out, peaks, {}, tau); }), peaks.size());
+        checkSvg(written([&](std::FILE *out) {
+                     writeFitsSvg(out, peaks, {}, tau, NoiseKind::ReferenceRatios);
+                 }),
+                 peaks.size());
         checkPrecision(peaks, tau);
     }
     std::free(messageText);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 std::vector<double> tickValues(double lo, double hi)
 {
@@ -40,4 +42,47 @@ std::string compactNumber(double v, int digits)
     const bool negative = exponent[0] == '-';
     exponent.erase(0, exponent.find_first_not_of("+-0"));
     return t.substr(0, e + 1) + (negative ? "-" : "") + exponent;
+}
+
+namespace {
+
+// "-0.0" reads as a sign the value does not have: a value that rounds to
+// zero is written without one.
+std::string withoutNegativeZero(std::string text)
+{
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
+// v written to `decimals` places; a negative count rounds to tens,
+// hundreds, ...
+std::string toDecimals(double v, int decimals)
+{
+    char s[400];
+    if (decimals >= 0) {
+        std::snprintf(s, sizeof s, "%.*f", decimals, v);
+    } else {
+        const double unit = std::pow(10.0, -decimals);
+        std::snprintf(s, sizeof s, "%.0f", std::round(v / unit) * unit);
+    }
+    return withoutNegativeZero(s);
+}
+
+}  // namespace
+
+Rounded roundedToError(double value, double error, int digits)
+{
+    if (!(error > 0.0) || !std::isfinite(error)) {
+        char e[64];
+        std::snprintf(e, sizeof e, "%.*f", digits, error);
+        return {toDecimals(value, digits), e};
+    }
+    // printf's own rounding to two significant digits says where the
+    // second digit falls, also where rounding adds a digit (9.96 is 10).
+    char s[64];
+    std::snprintf(s, sizeof s, "%.1e", error);
+    const int exponent = std::atoi(std::strchr(s, 'e') + 1);
+    const int decimals = 1 - exponent;
+    return {toDecimals(value, decimals), toDecimals(std::atof(s), decimals)};
 }

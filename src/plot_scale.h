@@ -21,4 +21,15 @@ std::vector<double> tickValues(double lo, double hi);
 // tick labels of raw spectrum units stay short.
 std::string compactNumber(double v, int digits);
 
+// A value and its error as a paper writes them: the error to two
+// significant digits, the value to the same decimal place ("374.5", "1.9";
+// "370", "150"). An error that is not finite and above 0 gives no place to
+// round to: then the value keeps `digits` decimals and the error is written
+// as printf writes it ("nan", "0.000").
+struct Rounded {
+    std::string value;
+    std::string error;
+};
+Rounded roundedToError(double value, double error, int digits);
+
 #endif

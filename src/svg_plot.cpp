@@ -11,11 +11,17 @@
 namespace {
 
 // Panel geometry, in SVG user units (pixels).
-constexpr int panelWidth = 240;
-constexpr int panelHeight = 190;
+constexpr int panelWidth = 260;
+constexpr int panelHeight = 196;
 constexpr int columns = 5;
-constexpr double plotLeft = 52, plotRight = 12, plotTop = 40, plotBottom = 32;
+constexpr double plotLeft = 52, plotRight = 12, plotTop = 46, plotBottom = 32;
 constexpr int curveSamples = 96;
+constexpr int legendHeight = 24;
+
+// The frame of a panel that needs a second look, and the alias share above
+// which it does.
+constexpr const char *markColour = "#ff7f0e";
+constexpr float maxAlias = 0.05f;
 
 // printf into a string; every caller's text is short. The compiler checks
 // each call's arguments against its format.
@@ -102,36 +108,91 @@ std::string xmlEscaped(const std::string &text)
     return s;
 }
 
-// "#3  J 273.273 Hz" or "#M1CA  J 273.273 Hz" (J as the report prints it,
-// with its error under --mc) over "A 0.9133  RMS 0.00334".
-std::string panelTitle(const std::string &assignment, const FitRecord &r, const Precision *p,
-                       double cx, double y)
+// Whether a peak's points have a noise to draw: as pointSigma, not where
+// the S/N is 0 or not finite (no -noise).
+bool noiseKnown(const FitRecord &r)
 {
-    std::string j = "J " + format("%.3f", static_cast<double>(r.J));
-    if (p != nullptr)
-        j += format(" &#177; %.3f", static_cast<double>(p->errJ));
-    j += " Hz";
-    // Trials in other minima: the J shown is not the only one the data allow.
-    if (p != nullptr && p->alias > 0.0f)
-        j += format("  alias %.1f %%", 100.0 * static_cast<double>(p->alias));
-    return format("<text class=\"title\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\" "
+    return std::isfinite(r.snr) && r.snr != 0.0f;
+}
+
+// A panel is framed when its fit needs a second look: more than 5 % of its
+// trials found another J. Once the fit reports chi2, a chi2 probability
+// below 0.001 is to frame it too (and to be named in markLegend).
+bool marked(const Precision *p)
+{
+    return p != nullptr && p->alias > maxAlias;
+}
+
+std::string markLegend()
+{
+    return "ALIAS above 5 % (Monte Carlo fits that found another J)";
+}
+
+// The first line names the peak and gives J; with the Monte Carlo, J and A
+// are rounded to their errors, and the alias share is always shown. The
+// second line's items are joined as they come.
+std::string panelTitle(const std::string &name, const FitRecord &r, const Precision *p, double cx,
+                       double y)
+{
+    std::string first = name + "  J ";
+    std::vector<std::string> items;
+    if (p != nullptr) {
+        const Rounded j = roundedToError(r.J, p->errJ, 3);
+        const Rounded a = roundedToError(r.A, p->errA, 3);
+        first += j.value + " &#177; " + j.error + " Hz" +
+                 format("  alias %.1f %%", 100.0 * static_cast<double>(p->alias));
+        items.push_back("A " + a.value + " &#177; " + a.error);
+    } else {
+        first += format("%.3f Hz", static_cast<double>(r.J));
+        items.push_back(format("A %.3f", static_cast<double>(r.A)));
+    }
+    items.push_back(format("S/N %.1f", static_cast<double>(r.snr)));
+    // The fit's chi2 is to be the next item, once the fit record has it.
+    std::string second;
+    for (const std::string &item : items)
+        second += (second.empty() ? "" : "  ") + item;
+    return format("<text class=\"title\" xml:space=\"preserve\" x=\"%.1f\" y=\"%.1f\" "
+                  "text-anchor=\"middle\" "
                   "font-size=\"11\" font-weight=\"bold\">",
                   cx, y) +
-           "#" + assignment + "  " + j + "</text>\n" +
-           format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\" fill=\"#444\">", cx, y + 13) +
-           "A " + compactNumber(r.A, 4) + "  RMS " + compactNumber(r.rms, 3) + "</text>\n";
+           first + "</text>\n" +
+           format("<text class=\"subtitle\" xml:space=\"preserve\" x=\"%.1f\" y=\"%.1f\" "
+                  "text-anchor=\"middle\" "
+                  "fill=\"#444\">",
+                  cx, y + 13) +
+           second + "</text>\n";
+}
+
+// A point's bar of +/- one noise standard deviation, with caps.
+std::string noiseBar(double px, double yLow, double yHigh)
+{
+    return format("<path class=\"noise-bar\" d=\"M%.1f,%.1fV%.1fM%.1f,%.1fH%.1fM%.1f,%.1fH%.1f\" "
+                  "stroke=\"#333\" fill=\"none\"/>\n",
+                  px, yLow, yHigh, px - 3.5, yLow, px + 3.5, px - 3.5, yHigh, px + 3.5);
+}
+
+// Each point's noise, one per intensity; NaN where it is not known.
+std::vector<double> pointSigmas(const FitRecord &r, const std::vector<float> &tau, NoiseKind kind)
+{
+    const PeakNoise noise{r.A, r.J, r.height, r.snr};
+    std::vector<double> sigma;
+    for (size_t k = 0; k < tau.size() && k < r.data.size(); ++k)
+        sigma.push_back(noiseKnown(r) ? pointSigma(kind, noise, tau, static_cast<int>(k)) : NAN);
+    return sigma;
 }
 
 std::string panel(const Assignment &assignment, const FitRecord &r, const Precision *p,
-                  const std::vector<float> &tau, double x0, double y0)
+                  const std::vector<float> &tau, NoiseKind kind, double x0, double y0)
 {
     const std::string name = xmlEscaped(displayText(assignment));
     double tauMax = 1e-9;
     for (const float t : tau)
         tauMax = std::max(tauMax, static_cast<double>(t));
     const double xMax = 1.15 * tauMax;
+    const std::vector<double> sigma = pointSigmas(r, tau, kind);
 
-    // The intensity range holds the points, the drawn curve and zero.
+    // The intensity range holds the points with their bars, the drawn
+    // curve and zero.
     double lo = 0.0, hi = 0.0;
     std::vector<double> curve;
     for (int i = 0; i <= curveSamples; ++i)
@@ -140,8 +201,11 @@ std::string panel(const Assignment &assignment, const FitRecord &r, const Precis
         std::all_of(curve.begin(), curve.end(), [](double v) { return std::isfinite(v); });
     for (const double v : curveDrawn ? curve : std::vector<double>())
         lo = std::min(lo, v), hi = std::max(hi, v);
-    for (const float d : r.data)
-        lo = std::min(lo, static_cast<double>(d)), hi = std::max(hi, static_cast<double>(d));
+    for (size_t k = 0; k < r.data.size(); ++k) {
+        const double d = r.data[k];
+        const double bar = k < sigma.size() && std::isfinite(sigma[k]) ? sigma[k] : 0.0;
+        lo = std::min(lo, d - bar), hi = std::max(hi, d + bar);
+    }
     if (hi - lo <= 0.0)
         hi = lo + 1.0;
     const double pad = 0.08 * (hi - lo);
@@ -149,7 +213,11 @@ std::string panel(const Assignment &assignment, const FitRecord &r, const Precis
     const Axis x{0.0, xMax * 1e3, x0 + plotLeft, x0 + panelWidth - plotRight};
     const Axis y{lo - pad, hi + pad, y0 + panelHeight - plotBottom, y0 + plotTop};
     std::string s = "<g class=\"panel\" id=\"assignment-" + name + "\">\n";
-    s += panelTitle(name, r, p, (x.from + x.to) / 2, y0 + 13);
+    if (marked(p))
+        s += format("<rect class=\"mark\" x=\"%.1f\" y=\"%.1f\" width=\"%d\" height=\"%d\" "
+                    "fill=\"none\" stroke=\"%s\" stroke-width=\"3\"/>\n",
+                    x0 + 2, y0 + 2, panelWidth - 4, panelHeight - 4, markColour);
+    s += panelTitle(name, r, p, x0 + panelWidth / 2.0, y0 + 16);
     if (r.refit != 0)
         s += format("<text class=\"refit\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\" "
                     "fill=\"#d95f02\" font-size=\"9\">normalised fit</text>\n",
@@ -164,28 +232,75 @@ std::string panel(const Assignment &assignment, const FitRecord &r, const Precis
             s += format("%.1f,%.1f ", x.at(xMax * 1e3 * i / curveSamples), y.at(curve[i]));
         s += "\"/>\n";
     }
-    for (size_t k = 0; k < tau.size() && k < r.data.size(); ++k)
-        s += format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3.5\" fill=\"#d62728\"/>\n",
-                    x.at(tau[k] * 1e3), y.at(r.data[k]));
+    for (size_t k = 0; k < sigma.size(); ++k) {
+        const double px = x.at(tau[k] * 1e3);
+        const double d = r.data[k];
+        // The first of ratios to the first spectrum is exact: no bar.
+        if (std::isfinite(sigma[k]) && sigma[k] > 0.0)
+            s += noiseBar(px, y.at(d - sigma[k]), y.at(d + sigma[k]));
+        s += format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3\" fill=\"#d62728\"/>\n", px, y.at(d));
+    }
     return s + "</g>\n";
+}
+
+// What the picture's marks mean, in one line above the panels: its SVG
+// and the width it needs. Empty when nothing in it needs explaining.
+struct Legend {
+    std::string svg;
+    int width = 0;
+};
+
+Legend legend(bool bars, bool marks)
+{
+    Legend l;
+    std::vector<std::string> items;
+    int textX = 10;
+    if (marks) {
+        l.svg = format("<rect class=\"legend-mark\" x=\"10\" y=\"7\" width=\"16\" height=\"11\" "
+                       "fill=\"none\" stroke=\"%s\" stroke-width=\"3\"/>\n",
+                       markColour);
+        textX = 32;
+        items.push_back(markLegend());
+    }
+    if (bars)
+        items.push_back("bars: &#177; one standard deviation of the noise");
+    if (items.empty())
+        return l;
+    std::string text;
+    for (const std::string &item : items)
+        text += (text.empty() ? "" : "     ") + item;
+    l.svg += format("<text class=\"legend\" xml:space=\"preserve\" x=\"%d\" y=\"16\">", textX) +
+             text + "</text>\n";
+    // Some 6 pixels a character at font size 10; the entity is one.
+    const size_t entities = std::count(text.begin(), text.end(), '&');
+    l.width = textX + 6 * static_cast<int>(text.size() - 5 * entities) + 10;
+    return l;
 }
 
 }  // namespace
 
 void writeFitsSvg(std::FILE *out, const std::vector<Reported> &peaks,
-                  const std::vector<Precision> &precision, const std::vector<float> &tau)
+                  const std::vector<Precision> &precision, const std::vector<float> &tau,
+                  NoiseKind kind)
 {
     const int n = static_cast<int>(peaks.size());
     const int cols = std::max(1, std::min(columns, n));
     const int rows = std::max(1, (n + columns - 1) / columns);
-    std::fputs(header(cols * panelWidth, rows * panelHeight).c_str(), out);
+    const bool bars = std::any_of(peaks.begin(), peaks.end(),
+                                  [](const Reported &p) { return noiseKnown(*p.record); });
+    const Legend explained = n == 0 ? Legend() : legend(bars, !precision.empty());
+    const int top = explained.svg.empty() ? 0 : legendHeight;
+    std::fputs(
+        header(std::max(cols * panelWidth, explained.width), top + rows * panelHeight).c_str(),
+        out);
+    std::fputs(explained.svg.c_str(), out);
     if (n == 0)
         std::fputs("<text x=\"10\" y=\"30\">No assignment was fitted.</text>\n", out);
     // Panel by panel: a table of any size needs the memory of one panel.
     for (int i = 0; i < n; ++i)
         std::fputs(panel(peaks[i].assignment, *peaks[i].record,
-                         precision.empty() ? nullptr : &precision[i], tau,
-                         (i % columns) * panelWidth, (i / columns) * panelHeight)
+                         precision.empty() ? nullptr : &precision[i], tau, kind,
+                         (i % columns) * panelWidth, top + (i / columns) * panelHeight)
                        .c_str(),
                    out);
     std::fputs("</svg>\n", out);

@@ -6,15 +6,18 @@
 #include <vector>
 
 #include "assignment_fits.h"
+#include "noise_kind.h"
 #include "peak_mc.h"
 
 // One panel per reported peak, in the report's order: the intensities at the
-// delays `tau`,
-// the fitted curve, a zero line, and a title with the numbers. `precision`
-// is empty or holds one entry per peak. Written as it is made, panel by
-// panel; a failed write shows in the stream's error flag.
+// delays `tau` with bars of one noise standard deviation (as a table of
+// `kind` makes it), the fitted curve, a zero line, and a title with the
+// numbers; a legend line above the panels says what bars and frames mean.
+// `precision` is empty or holds one entry per peak. Written as it is made,
+// panel by panel; a failed write shows in the stream's error flag.
 void writeFitsSvg(std::FILE *out, const std::vector<Reported> &peaks,
-                  const std::vector<Precision> &precision, const std::vector<float> &tau);
+                  const std::vector<Precision> &precision, const std::vector<float> &tau,
+                  NoiseKind kind);
 
 // The error simulation's fitted J over its trials, as a histogram, with the
 // reference J marked.

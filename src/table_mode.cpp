@@ -199,7 +199,9 @@ void peakTableStage(const Settings &settings, std::FILE *messages)
         writeReport(stdout, peaks, precision);
     noteMismatches(peaks, fitDegreesOfFreedom(static_cast<int>(settings.tau.size())), stderr);
     std::string error;
-    const auto picture = [&](std::FILE *out) { writeFitsSvg(out, peaks, precision, settings.tau); };
+    const auto picture = [&](std::FILE *out) {
+        writeFitsSvg(out, peaks, precision, settings.tau, NoiseKind::ReferenceRatios);
+    };
     if (!settings.plotFile.empty() &&
         !writeOutputFile(settings.plotFile, settings.nmrDrawTab, picture, &error))
         stop(messages, "kova: " + error);

@@ -51,4 +51,28 @@ TEST(CompactNumber, ExponentsWithoutPadding)
         EXPECT_EQ(compactNumber(c.v, c.digits), c.text) << c.v;
 }
 
+// Two significant digits of the error, also where rounding adds a digit;
+// the value to the same place, never as "-0"; without a finite error above
+// 0 the value keeps the given digits.
+TEST(RoundedToError, ErrorToTwoDigitsValueToTheSamePlace)
+{
+    const struct {
+        double value, error;
+        const char *shown, *errorShown;
+    } cases[] = {
+        {374.532, 0.0123, "374.532", "0.012"}, {374.532, 1.86, "374.5", "1.9"},
+        {374.532, 12.3, "375", "12"},          {374.532, 150.0, "370", "150"},
+        {374.532, 9.96, "375", "10"},          {0.95623, 0.0995, "0.96", "0.10"},
+        {-0.004, 0.96, "0.00", "0.96"},        {-1234.0, 2500.0, "-1200", "2500"},
+        {INFINITY, 1.2, "inf", "1.2"},         {NAN, 1.2, "nan", "1.2"},
+        {374.532, NAN, "374.532", "nan"},      {374.532, 0.0, "374.532", "0.000"},
+        {374.532, -1.0, "374.532", "-1.000"},  {374.532, INFINITY, "374.532", "inf"},
+    };
+    for (const auto &c : cases) {
+        const Rounded r = roundedToError(c.value, c.error, 3);
+        EXPECT_EQ(r.value, c.shown) << c.value << " " << c.error;
+        EXPECT_EQ(r.error, c.errorShown) << c.value << " " << c.error;
+    }
+}
+
 }  // namespace

@@ -100,7 +100,7 @@ TEST(Report, TsvAndPlotShowTheLabel)
     const std::string svg = readFile(plot);
     const std::string escaped = "Q&lt;2&gt;&amp;&quot;x&apos;";
     EXPECT_NE(svg.find("id=\"assignment-" + escaped + "\""), std::string::npos) << svg;
-    EXPECT_NE(svg.find(">#" + escaped + "  J "), std::string::npos) << svg;
+    EXPECT_NE(svg.find(">" + escaped + "  J "), std::string::npos) << svg;
     EXPECT_EQ(svg.find(awkward), std::string::npos);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "noise_kind.h"
 #include "run_kova.h"
 #include "settings.h"
 #include "svg_plot.h"
@@ -50,6 +51,46 @@ std::string manyPeaks(int count)
 }
 
 const std::string example = KOVA_SOURCE_DIR "/examples/cbcaconh-j.tab";
+
+// The start tags in `svg` that hold `marker`, in order.
+std::vector<std::string> tagsWith(const std::string &svg, const std::string &marker)
+{
+    std::vector<std::string> tags;
+    for (size_t at = svg.find(marker); at != std::string::npos; at = svg.find(marker, at + 1)) {
+        const size_t open = svg.rfind('<', at);
+        tags.push_back(svg.substr(open, svg.find('>', at) - open + 1));
+    }
+    return tags;
+}
+
+// The texts of the elements of class `name`, in order.
+std::vector<std::string> textsOfClass(const std::string &svg, const std::string &name)
+{
+    std::vector<std::string> texts;
+    const std::string marker = "class=\"" + name + "\"";
+    for (size_t at = svg.find(marker); at != std::string::npos; at = svg.find(marker, at + 1)) {
+        const size_t start = svg.find('>', at) + 1;
+        texts.push_back(svg.substr(start, svg.find('<', start) - start));
+    }
+    return texts;
+}
+
+double attribute(const std::string &tag, const std::string &name)
+{
+    const size_t at = tag.find(" " + name + "=\"");
+    return at == std::string::npos ? NAN : std::strtod(tag.c_str() + at + name.size() + 3, nullptr);
+}
+
+// A fit of A sin(PI J tau) to its exact intensities at `tau`.
+FitRecord exactFit(float A, float J, const std::vector<float> &tau)
+{
+    FitRecord r;
+    r.A = A;
+    r.J = J;
+    for (const float t : tau)
+        r.data.push_back(static_cast<float>(A * std::sin(3.14159265 * J * t)));
+    return r;
+}
 
 TEST(SvgFile, UnwritablePlotIsSaidAfterTheReport)
 {
@@ -110,8 +151,9 @@ TEST(SvgFile, ClosedStandardOutputDoesNotCostThePicture)
 
 TEST(SvgFits, EmptyReportStillGivesAPicture)
 {
-    const std::string svg = written(
-        [](std::FILE *out) { writeFitsSvg(out, std::vector<Reported>(), {}, defaultDelays); });
+    const std::string svg = written([](std::FILE *out) {
+        writeFitsSvg(out, std::vector<Reported>(), {}, defaultDelays, NoiseKind::ReferenceRatios);
+    });
     EXPECT_NE(svg.find("No assignment was fitted."), std::string::npos);
     EXPECT_EQ(svg.rfind("</svg>\n"), svg.size() - 7);
 }
@@ -127,15 +169,148 @@ TEST(SvgFits, ADotPerDelay)
     for (const float t : tau)
         r.data.push_back(static_cast<float>(std::sin(3.14159265 * 300.0 * t)));
     const std::vector<Reported> peaks = {{Assignment{true, 0, "M1CA"}, &r}};
-    const std::string svg = written([&](std::FILE *out) { writeFitsSvg(out, peaks, {}, tau); });
+    const std::string svg = written(
+        [&](std::FILE *out) { writeFitsSvg(out, peaks, {}, tau, NoiseKind::ReferenceRatios); });
     size_t dots = 0;
     for (size_t at = svg.find("<circle"); at != std::string::npos; at = svg.find("<circle", at + 1))
         ++dots;
     EXPECT_EQ(dots, tau.size());
-    EXPECT_NE(svg.find("#M1CA  J 300.000 Hz"), std::string::npos);
+    EXPECT_NE(svg.find(">M1CA  J 300.000 Hz</text>"), std::string::npos);
     // The axis runs to 11.5 ms: ticks every 5 ms, the last at 10.
     EXPECT_NE(svg.find(">10</text>"), std::string::npos);
     EXPECT_EQ(svg.find(">15</text>"), std::string::npos);
+}
+
+// Values rounded to their errors as a paper gives them: two significant
+// digits of the error, the value to the same decimal place.
+TEST(SvgFits, TitlesRoundedToTheirErrors)
+{
+    const struct {
+        float A, errA, J, errJ;
+        const char *title, *subtitle;
+    } cases[] = {
+        {0.9567f, 0.0049f, 374.532f, 0.0123f, "K3CA  J 374.532 &#177; 0.012 Hz  alias 0.0 %",
+         "A 0.9567 &#177; 0.0049  S/N 20.0"},
+        {0.9567f, 0.031f, 374.532f, 1.86f, "K3CA  J 374.5 &#177; 1.9 Hz  alias 0.0 %",
+         "A 0.957 &#177; 0.031  S/N 20.0"},
+        {1234.56f, 12.3f, 374.532f, 12.3f, "K3CA  J 375 &#177; 12 Hz  alias 0.0 %",
+         "A 1235 &#177; 12  S/N 20.0"},
+        {-0.004f, 0.96f, 374.532f, 150.0f, "K3CA  J 370 &#177; 150 Hz  alias 0.0 %",
+         "A 0.00 &#177; 0.96  S/N 20.0"},
+    };
+    for (const auto &c : cases) {
+        FitRecord r = exactFit(c.A, c.J, defaultDelays);
+        r.snr = 20.0f;
+        const std::vector<Reported> peaks = {{Assignment{true, 0, "K3CA"}, &r}};
+        const std::vector<Precision> precision = {{c.errA, c.errJ, 0.0f}};
+        const std::string svg = written([&](std::FILE *out) {
+            writeFitsSvg(out, peaks, precision, defaultDelays, NoiseKind::ReferenceRatios);
+        });
+        EXPECT_EQ(textsOfClass(svg, "title"), std::vector<std::string>{c.title});
+        EXPECT_EQ(textsOfClass(svg, "subtitle"), std::vector<std::string>{c.subtitle});
+    }
+}
+
+// Without the Monte Carlo there is no error to round to: the report's digits.
+TEST(SvgFits, TitlesWithoutMonteCarloKeepTheFitsDigits)
+{
+    FitRecord r = exactFit(0.9567f, 374.532f, defaultDelays);
+    r.snr = 20.0f;
+    const std::vector<Reported> peaks = {{Assignment{false, 12, ""}, &r}};
+    const std::string svg = written([&](std::FILE *out) {
+        writeFitsSvg(out, peaks, {}, defaultDelays, NoiseKind::ReferenceRatios);
+    });
+    EXPECT_EQ(textsOfClass(svg, "title"), std::vector<std::string>{"12  J 374.532 Hz"});
+    EXPECT_EQ(textsOfClass(svg, "subtitle"), std::vector<std::string>{"A 0.957  S/N 20.0"});
+}
+
+// Every point's bar spans +/- its noise as the table's kind makes it,
+// centred on the point, measured in the panel's own scale (from the dots).
+TEST(SvgFits, NoiseBarsSpanOneStandardDeviation)
+{
+    const std::vector<float> tau = {0.001f, 0.002f, 0.004f, 0.006f, 0.008f};
+    const struct {
+        NoiseKind kind;
+        float A, height, snr;
+        size_t bars;  // the first of ratios to the first spectrum has none
+    } cases[] = {
+        {NoiseKind::ReferenceRatios, 0.8f, 1e6f, 10.0f, 5},
+        {NoiseKind::ReferenceRatios, -0.8f, -1e6f, -10.0f, 5},
+        {NoiseKind::HeightUnits, 2e5f, 3e5f, 20.0f, 5},
+        {NoiseKind::FirstRatios, 1.0f, 1e6f, 8.0f, 4},
+    };
+    for (const auto &c : cases) {
+        FitRecord r = exactFit(c.A, 300.0f, tau);
+        r.height = c.height;
+        r.snr = c.snr;
+        const std::vector<Reported> peaks = {{Assignment{true, 0, "M1CA"}, &r}};
+        const std::string svg =
+            written([&](std::FILE *out) { writeFitsSvg(out, peaks, {}, tau, c.kind); });
+        const std::vector<std::string> dots = tagsWith(svg, "<circle");
+        const std::vector<std::string> bars = tagsWith(svg, "class=\"noise-bar\"");
+        ASSERT_EQ(dots.size(), tau.size());
+        ASSERT_EQ(bars.size(), c.bars) << noiseKindName(c.kind);
+        // Pixels per intensity unit, from two dots far apart.
+        const double scale = (attribute(dots[2], "cy") - attribute(dots[1], "cy")) /
+                             (static_cast<double>(r.data[1]) - r.data[2]);
+        for (size_t b = 0; b < bars.size(); ++b) {
+            const size_t k = tau.size() - bars.size() + b;
+            const std::string d = bars[b].substr(bars[b].find(" d=\"M") + 5);
+            double x = 0, yLow = 0, yHigh = 0;
+            ASSERT_EQ(std::sscanf(d.c_str(), "%lf,%lfV%lf", &x, &yLow, &yHigh), 3) << bars[b];
+            const double sigma =
+                pointSigma(c.kind, PeakNoise{r.A, r.J, r.height, r.snr}, tau, static_cast<int>(k));
+            EXPECT_NEAR(x, attribute(dots[k], "cx"), 0.051);
+            EXPECT_NEAR((yLow + yHigh) / 2, attribute(dots[k], "cy"), 0.11);
+            EXPECT_NEAR((yLow - yHigh) / scale, 2 * sigma, 0.01 * 2 * sigma + 0.3 / scale)
+                << noiseKindName(c.kind) << " point " << k;
+        }
+    }
+}
+
+// Only a panel whose ALIAS is above 5 % is framed; the legend line above the
+// panels says what frames and bars mean, and is there only when they can be.
+TEST(SvgFits, FramedPanelsAndTheLegend)
+{
+    const std::vector<float> alias = {0.0f, 0.05f, 0.051f, NAN, 0.5f};
+    std::vector<FitRecord> records;
+    std::vector<Precision> precision;
+    for (size_t i = 0; i < alias.size(); ++i) {
+        records.push_back(exactFit(1.0f, 300.0f, defaultDelays));
+        records.back().snr = 20.0f;
+        precision.push_back({0.05f, 2.0f, alias[i]});
+    }
+    std::vector<Reported> peaks;
+    for (size_t i = 0; i < records.size(); ++i)
+        peaks.push_back({Assignment{false, static_cast<int>(i + 1), ""}, &records[i]});
+    const auto picture = [&](const std::vector<Precision> &p) {
+        return written([&](std::FILE *out) {
+            writeFitsSvg(out, peaks, p, defaultDelays, NoiseKind::ReferenceRatios);
+        });
+    };
+    const std::string svg = picture(precision);
+    std::vector<bool> framed;
+    for (size_t at = svg.find("<g class=\"panel\""); at != std::string::npos;
+         at = svg.find("<g class=\"panel\"", at + 1))
+        framed.push_back(svg.compare(svg.find('\n', at) + 1, 18, "<rect class=\"mark\"") == 0);
+    EXPECT_EQ(framed, (std::vector<bool>{false, false, true, false, true}));
+    const std::vector<std::string> legend = textsOfClass(svg, "legend");
+    ASSERT_EQ(legend.size(), 1u);
+    EXPECT_NE(legend[0].find("ALIAS above 5 %"), std::string::npos) << legend[0];
+    EXPECT_NE(legend[0].find("bars: &#177; one standard deviation of the noise"),
+              std::string::npos);
+    EXPECT_EQ(tagsWith(svg, "class=\"legend-mark\"").size(), 1u);
+
+    // Without --mc nothing is framed; without -noise there are no bars either.
+    const std::string plain = picture({});
+    EXPECT_EQ(textsOfClass(plain, "legend"),
+              std::vector<std::string>{"bars: &#177; one standard deviation of the noise"});
+    EXPECT_TRUE(tagsWith(plain, "class=\"legend-mark\"").empty());
+    for (FitRecord &r : records)
+        r.snr = INFINITY;
+    const std::string noNoise = picture({});
+    EXPECT_TRUE(textsOfClass(noNoise, "legend").empty());
+    EXPECT_TRUE(tagsWith(noNoise, "class=\"noise-bar\"").empty());
 }
 
 }  // namespace
