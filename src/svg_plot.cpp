@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "fit.h"
+#include "fit_quality.h"
 #include "plot_scale.h"
 
 namespace {
@@ -115,17 +116,23 @@ bool noiseKnown(const FitRecord &r)
     return std::isfinite(r.snr) && r.snr != 0.0f;
 }
 
-// A panel is framed when its fit needs a second look: more than 5 % of its
-// trials found another J. Once the fit reports chi2, a chi2 probability
-// below 0.001 is to frame it too (and to be named in markLegend).
-bool marked(const Precision *p)
+// Whether a fit misses its points by more than the noise allows.
+bool mismatched(const FitRecord &r, int points)
 {
-    return p != nullptr && p->alias > maxAlias;
+    return chiSquareProbability(r.chi2, fitDegreesOfFreedom(points)) < mismatchProbability;
 }
 
-std::string markLegend()
+// A panel is framed when its fit needs a second look: more than 5 % of its
+// trials found another J, or its chi2 is unlikely under the noise.
+bool marked(const Precision *p, const FitRecord &r, int points)
 {
-    return "ALIAS above 5 % (Monte Carlo fits that found another J)";
+    return (p != nullptr && p->alias > maxAlias) || mismatched(r, points);
+}
+
+std::string markLegend(bool mc)
+{
+    return std::string(mc ? "ALIAS above 5 % (Monte Carlo fits that found another J), or " : "") +
+           "chi2 probability below 0.001 (the curve misses the points by more than the noise)";
 }
 
 // The first line names the peak and gives J; with the Monte Carlo, J and A
@@ -147,7 +154,8 @@ std::string panelTitle(const std::string &name, const FitRecord &r, const Precis
         items.push_back(format("A %.3f", static_cast<double>(r.A)));
     }
     items.push_back(format("S/N %.1f", static_cast<double>(r.snr)));
-    // The fit's chi2 is to be the next item, once the fit record has it.
+    if (std::isfinite(r.chi2))
+        items.push_back(format("chi2 %.3g", static_cast<double>(r.chi2)));
     std::string second;
     for (const std::string &item : items)
         second += (second.empty() ? "" : "  ") + item;
@@ -213,7 +221,7 @@ std::string panel(const Assignment &assignment, const FitRecord &r, const Precis
     const Axis x{0.0, xMax * 1e3, x0 + plotLeft, x0 + panelWidth - plotRight};
     const Axis y{lo - pad, hi + pad, y0 + panelHeight - plotBottom, y0 + plotTop};
     std::string s = "<g class=\"panel\" id=\"assignment-" + name + "\">\n";
-    if (marked(p))
+    if (marked(p, r, static_cast<int>(tau.size())))
         s += format("<rect class=\"mark\" x=\"%.1f\" y=\"%.1f\" width=\"%d\" height=\"%d\" "
                     "fill=\"none\" stroke=\"%s\" stroke-width=\"3\"/>\n",
                     x0 + 2, y0 + 2, panelWidth - 4, panelHeight - 4, markColour);
@@ -250,7 +258,7 @@ struct Legend {
     int width = 0;
 };
 
-Legend legend(bool bars, bool marks)
+Legend legend(bool bars, bool marks, bool mc)
 {
     Legend l;
     std::vector<std::string> items;
@@ -260,7 +268,7 @@ Legend legend(bool bars, bool marks)
                        "fill=\"none\" stroke=\"%s\" stroke-width=\"3\"/>\n",
                        markColour);
         textX = 32;
-        items.push_back(markLegend());
+        items.push_back(markLegend(mc));
     }
     if (bars)
         items.push_back("bars: &#177; one standard deviation of the noise");
@@ -288,7 +296,10 @@ void writeFitsSvg(std::FILE *out, const std::vector<Reported> &peaks,
     const int rows = std::max(1, (n + columns - 1) / columns);
     const bool bars = std::any_of(peaks.begin(), peaks.end(),
                                   [](const Reported &p) { return noiseKnown(*p.record); });
-    const Legend explained = n == 0 ? Legend() : legend(bars, !precision.empty());
+    const bool rated = std::any_of(peaks.begin(), peaks.end(),
+                                   [](const Reported &p) { return std::isfinite(p.record->chi2); });
+    const bool mc = !precision.empty();
+    const Legend explained = n == 0 ? Legend() : legend(bars, mc || rated, mc);
     const int top = explained.svg.empty() ? 0 : legendHeight;
     std::fputs(
         header(std::max(cols * panelWidth, explained.width), top + rows * panelHeight).c_str(),

@@ -200,7 +200,7 @@ void peakTableStage(const Settings &settings, std::FILE *messages)
     noteMismatches(peaks, fitDegreesOfFreedom(static_cast<int>(settings.tau.size())), stderr);
     std::string error;
     const auto picture = [&](std::FILE *out) {
-        writeFitsSvg(out, peaks, precision, settings.tau, NoiseKind::ReferenceRatios);
+        writeFitsSvg(out, peaks, precision, settings.tau, kind);
     };
     if (!settings.plotFile.empty() &&
         !writeOutputFile(settings.plotFile, settings.nmrDrawTab, picture, &error))

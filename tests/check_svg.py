@@ -38,6 +38,11 @@ def pixels_per_unit(panel):
     return (y0 - y1) / (v1 - v0)
 
 
+def shown_g(x):
+    """chi2 as the title writes it, C's %.3g."""
+    return "%.3g" % x
+
+
 with tempfile.TemporaryDirectory() as work:
     fits = os.path.join(work, "fits.svg")
     run = [kova, "-tab", table, "-noise", "45000", "--mc", "--seed", "7"]
@@ -62,9 +67,11 @@ with tempfile.TemporaryDirectory() as work:
         assert title == want, (title, want)
         subtitle = of_class(panel, "text", "subtitle")[0].text
         a, err_a = rounded(A, float(row["err_A"]))
-        want = "A %s \u00b1 %s  S/N %.1f" % (a, err_a, snr)
+        want = "A %s \u00b1 %s  S/N %.1f  chi2 %s" % (a, err_a, snr, shown_g(float(row["chi2"])))
         assert subtitle == want, (subtitle, want)
-        assert len(of_class(panel, "rect", "mark")) == (1 if alias > 0.05 else 0), alias
+        # chi2 with one degree of freedom: probability 0.001 at 10.83.
+        flagged = alias > 0.05 or float(row["chi2"]) > 10.83
+        assert len(of_class(panel, "rect", "mark")) == (1 if flagged else 0), (alias, row["chi2"])
 
         circles = panel.findall(SVG + "circle")
         bars = of_class(panel, "path", "noise-bar")

@@ -268,8 +268,9 @@ TEST(SvgFits, NoiseBarsSpanOneStandardDeviation)
     }
 }
 
-// Only a panel whose ALIAS is above 5 % is framed; the legend line above the
-// panels says what frames and bars mean, and is there only when they can be.
+// Only a panel whose ALIAS is above 5 %, or whose chi2 is unlikely under the
+// noise, is framed; the legend line above the panels says what frames and
+// bars mean, and is there only when they can be.
 TEST(SvgFits, FramedPanelsAndTheLegend)
 {
     const std::vector<float> alias = {0.0f, 0.05f, 0.051f, NAN, 0.5f};
@@ -279,7 +280,10 @@ TEST(SvgFits, FramedPanelsAndTheLegend)
         records.push_back(exactFit(1.0f, 300.0f, defaultDelays));
         records.back().snr = 20.0f;
         precision.push_back({0.05f, 2.0f, alias[i]});
+        records.back().chi2 = 0.5f;
     }
+    records[1].chi2 = 12.0f;  // probability 0.0005 with one degree of freedom
+    records[3].chi2 = 10.0f;  // 0.0016
     std::vector<Reported> peaks;
     for (size_t i = 0; i < records.size(); ++i)
         peaks.push_back({Assignment{false, static_cast<int>(i + 1), ""}, &records[i]});
@@ -293,7 +297,7 @@ TEST(SvgFits, FramedPanelsAndTheLegend)
     for (size_t at = svg.find("<g class=\"panel\""); at != std::string::npos;
          at = svg.find("<g class=\"panel\"", at + 1))
         framed.push_back(svg.compare(svg.find('\n', at) + 1, 18, "<rect class=\"mark\"") == 0);
-    EXPECT_EQ(framed, (std::vector<bool>{false, false, true, false, true}));
+    EXPECT_EQ(framed, (std::vector<bool>{false, true, true, false, true}));
     const std::vector<std::string> legend = textsOfClass(svg, "legend");
     ASSERT_EQ(legend.size(), 1u);
     EXPECT_NE(legend[0].find("ALIAS above 5 %"), std::string::npos) << legend[0];
@@ -301,13 +305,20 @@ TEST(SvgFits, FramedPanelsAndTheLegend)
               std::string::npos);
     EXPECT_EQ(tagsWith(svg, "class=\"legend-mark\"").size(), 1u);
 
-    // Without --mc nothing is framed; without -noise there are no bars either.
+    EXPECT_NE(legend[0].find("chi2 probability below 0.001"), std::string::npos) << legend[0];
+
+    // Without --mc only chi2 frames; without -noise there is no chi2 and no
+    // bars either.
     const std::string plain = picture({});
     EXPECT_EQ(textsOfClass(plain, "legend"),
-              std::vector<std::string>{"bars: &#177; one standard deviation of the noise"});
-    EXPECT_TRUE(tagsWith(plain, "class=\"legend-mark\"").empty());
-    for (FitRecord &r : records)
+              std::vector<std::string>{"chi2 probability below 0.001 (the curve misses the points "
+                                       "by more than the noise)     bars: &#177; one standard "
+                                       "deviation of the noise"});
+    EXPECT_EQ(tagsWith(plain, "class=\"mark\"").size(), 1u);
+    for (FitRecord &r : records) {
         r.snr = INFINITY;
+        r.chi2 = NAN;
+    }
     const std::string noNoise = picture({});
     EXPECT_TRUE(textsOfClass(noNoise, "legend").empty());
     EXPECT_TRUE(tagsWith(noNoise, "class=\"noise-bar\"").empty());
