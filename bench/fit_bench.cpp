@@ -122,9 +122,11 @@ void run(benchmark::State &state, const std::vector<DataSet> &sets, Fit fit,
 
 long cached(float *P, float *rms, const FitData &data)
 {
-    SimplexStats stats;
-    simplex(P, rms, data, &stats);
-    return stats.evaluations;
+    const SimplexRun run = simplex(data, Params{P[1], P[2]});
+    P[1] = run.at.A;
+    P[2] = run.at.J;
+    *rms = run.rms;
+    return run.evaluations;
 }
 
 long reference(float *P, float *rms, const FitData &data)

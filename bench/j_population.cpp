@@ -58,12 +58,11 @@ PeakFit polishFrom(const FitData &data, double A, double J)
     for (int k = 0; k < data.n; ++k)
         scaled.push_back(std::ldexp(data.a[k], 1 - e));
     const FitData unit{data.tau, scaled.data(), data.n};
-    float P[3] = {0.0f, static_cast<float>(std::ldexp(A, 1 - e)), static_cast<float>(J)};
-    float rms = 0.0f;
-    simplex(P, &rms, unit);
+    const SimplexRun run =
+        simplex(unit, Params{static_cast<float>(std::ldexp(A, 1 - e)), static_cast<float>(J)});
     PeakFit f;
-    f.A = std::ldexp(P[1], e - 1);
-    f.J = P[2];
+    f.A = std::ldexp(run.at.A, e - 1);
+    f.J = run.at.J;
     return onBranchOf(f, 1.0f);
 }
 

@@ -36,8 +36,7 @@ PeakFit tableFitAt(const FitData &data, int top)
             scaled.push_back(std::ldexp(data.a[k], top - e) * static_cast<float>(sigma));
         PeakFit f = plainFit(FitData{data.tau, scaled.data(), data.n});
         f.A = std::ldexp(f.A, e - top) * static_cast<float>(sigma);
-        const float P[3] = {0.0f, f.A, f.J};
-        f.rms = F(P, data);
+        f.rms = F(Params{f.A, f.J}, data);
         if (sigma == 1 || f.rms < best.rms)
             best = f;
     }

@@ -21,13 +21,13 @@ bool sameBits(float x, float y)
 
 void checkSimplex(const float start[2], const FitData &data)
 {
-    float P[3] = {0.0f, start[0], start[1]}, Q[3] = {0.0f, start[0], start[1]};
-    float rmsP = 0.0f, rmsQ = 0.0f;
+    float Q[3] = {0.0f, start[0], start[1]};
+    float rmsQ = 0.0f;
     ReferenceStats reference;
-    const long iterations = simplex(P, &rmsP, data);
+    const SimplexRun run = simplex(data, Params{start[0], start[1]});
     referenceSimplex(Q, &rmsQ, data, &reference);
-    if (!sameBits(P[1], Q[1]) || !sameBits(P[2], Q[2]) || !sameBits(rmsP, rmsQ) ||
-        iterations != reference.iterations)
+    if (!sameBits(run.at.A, Q[1]) || !sameBits(run.at.J, Q[2]) || !sameBits(run.rms, rmsQ) ||
+        run.iterations != reference.iterations)
         __builtin_trap();
 }
 
@@ -46,11 +46,10 @@ void checkNormalisedFit(const FitData &data)
         float scaled[3];
         for (int k = 0; k < 3; ++k)
             scaled[k] = std::ldexp(data.a[k], 1 - e) * static_cast<float>(sigma);
-        float P[3] = {0.0f, 1.1f, 260.0f}, rms = 0.0f;
-        simplex(P, &rms, FitData{data.tau, scaled, 3});
-        const float A = std::ldexp(P[1], e - 1) * static_cast<float>(sigma);
-        const float at[3] = {0.0f, A, P[2]};
-        if (!sameBits(got.A, A) || !sameBits(got.J, P[2]) || !sameBits(got.rms, F(at, data)))
+        const Params at = simplex(FitData{data.tau, scaled, 3}, Params{1.1f, 260.0f}).at;
+        const float A = std::ldexp(at.A, e - 1) * static_cast<float>(sigma);
+        if (!sameBits(got.A, A) || !sameBits(got.J, at.J) ||
+            !sameBits(got.rms, F(Params{A, at.J}, data)))
             __builtin_trap();
     }
 }

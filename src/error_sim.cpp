@@ -25,11 +25,11 @@ PeakFit trialFit(const FitData &data, double J, const std::optional<JWindow> &wi
 {
     if (window)
         return onBranchOf(tableFit(data, window), static_cast<float>(J));
-    float P[3] = {0.0f, 1.0f, static_cast<float>(J)};
+    const SimplexRun run = simplex(data, Params{1.0f, static_cast<float>(J)});
     PeakFit fit;
-    simplex(P, &fit.rms, data);
-    fit.A = P[1];
-    fit.J = P[2];
+    fit.A = run.at.A;
+    fit.J = run.at.J;
+    fit.rms = run.rms;
     return fit;
 }
 

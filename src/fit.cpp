@@ -18,10 +18,10 @@ static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must round to float at eve
 // Each residual is a double difference rounded to float; the squares and
 // their sum are float operations, left to right; the mean and the root are
 // taken in double.
-float F(const float *P, const FitData &data)
+float F(const Params &p, const FitData &data)
 {
-    const double A = P[1];
-    const double J = P[2];
+    const double A = p.A;
+    const double J = p.J;
     auto residual = [&](int k) {
         const double phase = (J * PI) * static_cast<double>(data.tau[k]);
         return static_cast<float>(A * std::sin(phase) - static_cast<double>(data.a[k]));
@@ -42,15 +42,15 @@ constexpr float alpha = 1.0f;   // reflection
 constexpr float beta = 0.5f;    // contraction, and the shrink factor
 constexpr float gamma_ = 2.0f;  // expansion
 
-// A point of the (A, J) plane laid out like the parameter vector: x[1] = A,
-// x[2] = J, x[0] unused, so F can be called on it directly.
+// A point of the (A, J) plane as the simplex steps treat it: a vector of
+// two coordinates, x[0] = A and x[1] = J.
 struct Point {
-    float x[3];
+    float x[2];
 };
 
 bool samePoint(const Point &p, const Point &q)
 {
-    return std::memcmp(&p.x[1], &q.x[1], 2 * sizeof(float)) == 0;
+    return std::memcmp(p.x, q.x, sizeof p.x) == 0;
 }
 
 // The simplex with each vertex's objective value kept beside it. The classic
@@ -68,7 +68,7 @@ struct Simplex {
     float eval(const Point &p)
     {
         ++evaluations;
-        return F(p.x, data);
+        return F(Params{p.x[0], p.x[1]}, data);
     }
     void replace(int i, const Point &p, float y)
     {
@@ -126,8 +126,8 @@ private:
     {
         State t{};
         for (int i = 1; i <= 3; ++i) {
-            t.v[i - 1][0] = S.V[i].x[1];
-            t.v[i - 1][1] = S.V[i].x[2];
+            t.v[i - 1][0] = S.V[i].x[0];
+            t.v[i - 1][1] = S.V[i].x[1];
             t.y[i - 1] = S.Y[i];
         }
         return t;
@@ -144,7 +144,7 @@ private:
 Point centroid(const Simplex &S, int h)
 {
     Point C{};
-    for (int j = 1; j <= 2; ++j) {
+    for (int j = 0; j < 2; ++j) {
         float s = 0.0f;
         for (int i = 1; i <= 3; ++i)
             if (i != h)
@@ -158,7 +158,7 @@ Point centroid(const Simplex &S, int h)
 Point reflect(const Point &C, const Point &Vh)
 {
     Point R{};
-    for (int j = 1; j <= 2; ++j)
+    for (int j = 0; j < 2; ++j)
         R.x[j] = ((1.0f + alpha) * C.x[j]) - (alpha * Vh.x[j]);
     return R;
 }
@@ -167,7 +167,7 @@ Point reflect(const Point &C, const Point &Vh)
 Point expand(const Point &R, const Point &C)
 {
     Point E{};
-    for (int j = 1; j <= 2; ++j)
+    for (int j = 0; j < 2; ++j)
         E.x[j] = (gamma_ * R.x[j]) + ((1.0f - gamma_) * C.x[j]);
     return E;
 }
@@ -176,7 +176,7 @@ Point expand(const Point &R, const Point &C)
 Point contract(const Point &Vh, const Point &C)
 {
     Point K{};
-    for (int j = 1; j <= 2; ++j)
+    for (int j = 0; j < 2; ++j)
         K.x[j] = Vh.x[j] + (beta * (C.x[j] - Vh.x[j]));
     return K;
 }
@@ -188,7 +188,7 @@ void shrink(Simplex &S, int l)
 {
     for (int i = 1; i <= 3; ++i) {
         const Point before = S.V[i];
-        for (int j = 1; j <= 2; ++j)
+        for (int j = 0; j < 2; ++j)
             S.V[i].x[j] = S.V[i].x[j] + (beta * (S.V[l].x[j] - S.V[i].x[j]));
         if (!samePoint(before, S.V[i]))
             S.Y[i] = S.eval(S.V[i]);
@@ -263,19 +263,18 @@ bool simplexGoesOn(float m, long n)
     return static_cast<double>(m) > 1e-5 && n < maxIterations;
 }
 
-long simplex(float *P, float *rms, const FitData &data, SimplexStats *stats)
+SimplexRun simplex(const FitData &data, Params start)
 {
     Simplex S(data);
     for (int i = 1; i <= 3; ++i) {
-        S.V[i].x[0] = 0.0f;
-        S.V[i].x[1] = P[1];
-        S.V[i].x[2] = P[2];
+        S.V[i].x[0] = start.A;
+        S.V[i].x[1] = start.J;
     }
     // The first step: vertex 2 half as large again in A, vertex 3 in J.
-    const double A0 = S.V[2].x[1];
-    const double J0 = S.V[3].x[2];
-    S.V[2].x[1] = static_cast<float>(A0 + A0 * 0.5);
-    S.V[3].x[2] = static_cast<float>(J0 + J0 * 0.5);
+    const double A0 = S.V[2].x[0];
+    const double J0 = S.V[3].x[1];
+    S.V[2].x[0] = static_cast<float>(A0 + A0 * 0.5);
+    S.V[3].x[1] = static_cast<float>(J0 + J0 * 0.5);
     for (int i = 1; i <= 3; ++i)
         S.Y[i] = S.eval(S.V[i]);
 
@@ -305,10 +304,6 @@ long simplex(float *P, float *rms, const FitData &data, SimplexStats *stats)
     }
 
     // The result is the last centroid, not the best vertex.
-    P[1] = C.x[1];
-    P[2] = C.x[2];
-    *rms = F(P, data);
-    if (stats != nullptr)
-        stats->evaluations = S.evaluations + 1;
-    return n;
+    const Params at{C.x[0], C.x[1]};
+    return SimplexRun{at, F(at, data), n, S.evaluations + 1};
 }

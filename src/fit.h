@@ -25,19 +25,28 @@ struct FitData {
     int n;
 };
 
-// RMS deviation of the model at P[1] = A, P[2] = J from the data. P[0] unused.
-float F(const float *P, const FitData &data);
-
-// Counters a caller may ask simplex for; the program itself never does.
-struct SimplexStats {
-    long evaluations = 0;  // calls of F, the final one included
+// A point of the (A, J) plane: amplitude, and J in Hz.
+struct Params {
+    float A;
+    float J;
 };
+
+// RMS deviation of the model at p from the data.
+float F(const Params &p, const FitData &data);
+
 // The stopping rule: another iteration follows one whose convergence measure
 // is m and whose number is n while m > 1e-5 and the cap is not reached.
 bool simplexGoesOn(float m, long n);
-// Downhill simplex from the start in P[1], P[2]; leaves the fit there and F at
-// the fit in *rms. Returns the number of iterations made.
-long simplex(float *P, float *rms, const FitData &data, SimplexStats *stats = nullptr);
+
+// What a run of the simplex gives: the fit, F there, and what it cost.
+struct SimplexRun {
+    Params at;
+    float rms;
+    long iterations;
+    long evaluations;  // calls of F, the final one included
+};
+// Downhill simplex from `start`.
+SimplexRun simplex(const FitData &data, Params start);
 
 // One peak's fit as the table mode reports it.
 struct PeakFit {

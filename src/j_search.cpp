@@ -174,12 +174,11 @@ PeakFit globalFit(const FitData &data, JWindow window)
     // of zero would leave it without a step in that direction.
     const double startA = p.ss > 0.0 && p.sy != 0.0 ? p.sy / p.ss : 1.0;
     const double startJ = J > 0.0 ? J : searchStep(unit);
-    float P[3] = {0.0f, static_cast<float>(startA), static_cast<float>(startJ)};
-    float unitRms = 0.0f;
-    simplex(P, &unitRms, unit);
+    const SimplexRun run =
+        simplex(unit, Params{static_cast<float>(startA), static_cast<float>(startJ)});
     PeakFit fit;
-    fit.A = std::ldexp(P[1], e - 1);
-    fit.J = P[2];
+    fit.A = std::ldexp(run.at.A, e - 1);
+    fit.J = run.at.J;
     fit.rms = rmsAt(fit.A, fit.J, data);
     return onBranchOf(fit, 1.0f);
 }

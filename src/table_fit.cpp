@@ -29,8 +29,7 @@
 
 float rmsAt(float A, float J, const FitData &data)
 {
-    const float P[3] = {0.0f, A, J};
-    return F(P, data);
+    return F(Params{A, J}, data);
 }
 
 // The largest |a_k|: the peak's size, which sets both the scale of the
@@ -45,11 +44,11 @@ float largestIntensity(const FitData &data)
 
 PeakFit plainFit(const FitData &data)
 {
-    float P[3] = {0.0f, 1.1f, 260.0f};
+    const SimplexRun run = simplex(data, Params{1.1f, 260.0f});
     PeakFit fit;
-    simplex(P, &fit.rms, data);
-    fit.A = P[1];
-    fit.J = P[2];
+    fit.A = run.at.A;
+    fit.J = run.at.J;
+    fit.rms = run.rms;
     return fit;
 }
 

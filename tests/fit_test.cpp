@@ -36,7 +36,7 @@ TEST(Fit, ObjectiveIsRmsOfDataWhenModelVanishes)
     };
     for (const Case &c : cases) {
         const Points p = data(c.x0, c.x1, c.x2);
-        const float P[3] = {0.0f, c.A, c.J};
+        const Params P{c.A, c.J};
         const float want = static_cast<float>(std::sqrt(c.meanSquare));
         EXPECT_TRUE(sameBits(F(P, p.data()), want)) << "A=" << c.A << " J=" << c.J << ": observed "
                                                     << F(P, p.data()) << ", expected " << want;
@@ -46,7 +46,7 @@ TEST(Fit, ObjectiveIsRmsOfDataWhenModelVanishes)
 TEST(Fit, ObjectiveAtTheModelsOwnValuesIsRoundingNotZero)
 {
     const Points p = modelPoints(1.0, 300.0);
-    const float P[3] = {0.0f, 1.0f, 300.0f};
+    const Params P{1.0f, 300.0f};
     const float y = F(P, p.data());
     // Each residual is the double model value minus its float rounding:
     // a few 1e-8, far below any noise, but not zero.
@@ -54,34 +54,26 @@ TEST(Fit, ObjectiveAtTheModelsOwnValuesIsRoundingNotZero)
     EXPECT_LT(y, 3e-8f);
 }
 
-TEST(Fit, ObjectiveIgnoresElementZero)
-{
-    const Points p = data(0.3f, 0.7f, -0.2f);
-    const float P[3] = {0.0f, 1.3f, 280.0f};
-    const float Q[3] = {nan_, 1.3f, 280.0f};
-    EXPECT_TRUE(sameBits(F(P, p.data()), F(Q, p.data())));
-}
-
 TEST(Fit, ObjectiveOverflowsToInfinityAndPropagatesNaN)
 {
     const Points zeros = data(0, 0, 0);
-    const float huge[3] = {0.0f, 1e20f, 300.0f};
+    const Params huge{1e20f, 300.0f};
     EXPECT_EQ(F(huge, zeros.data()), inf);
-    const float notANumber[3] = {0.0f, nan_, 300.0f};
+    const Params notANumber{nan_, 300.0f};
     EXPECT_TRUE(std::isnan(F(notANumber, zeros.data())));
-    const float P[3] = {0.0f, 1.0f, 300.0f};
+    const Params P{1.0f, 300.0f};
     EXPECT_TRUE(std::isnan(F(P, data(1, nan_, 1).data())));
 }
 
 // F over N points as its definition states it, written out: the residuals
 // in order, their squares summed left to right in float, the mean and the
 // root in double.
-float objectiveByDefinition(const float *P, const FitData &d)
+float objectiveByDefinition(const Params &P, const FitData &d)
 {
     float sum = 0.0f;
     for (int k = 0; k < d.n; ++k) {
-        const double phase = (static_cast<double>(P[2]) * PI) * static_cast<double>(d.tau[k]);
-        const float r = static_cast<float>(static_cast<double>(P[1]) * std::sin(phase) -
+        const double phase = (static_cast<double>(P.J) * PI) * static_cast<double>(d.tau[k]);
+        const float r = static_cast<float>(static_cast<double>(P.A) * std::sin(phase) -
                                            static_cast<double>(d.a[k]));
         const float square = r * r;
         sum = k == 0 ? square : sum + square;
@@ -91,14 +83,14 @@ float objectiveByDefinition(const float *P, const FitData &d)
 
 // Three points exactly as the three-delay objective always formed them:
 // r0^2 + r1^2, then + r2^2, divided by 3.0.
-float threePointObjective(const float *P, const FitData &d)
+float threePointObjective(const Params &P, const FitData &d)
 {
     float r[3];
     for (int k = 0; k < 3; ++k)
-        r[k] = static_cast<float>(
-            static_cast<double>(P[1]) *
-                std::sin((static_cast<double>(P[2]) * PI) * static_cast<double>(d.tau[k])) -
-            static_cast<double>(d.a[k]));
+        r[k] =
+            static_cast<float>(static_cast<double>(P.A) * std::sin((static_cast<double>(P.J) * PI) *
+                                                                   static_cast<double>(d.tau[k])) -
+                               static_cast<double>(d.a[k]));
     float sum = r[0] * r[0] + r[1] * r[1];
     sum = sum + r[2] * r[2];
     return static_cast<float>(std::sqrt(static_cast<double>(sum) / 3.0));
@@ -117,7 +109,8 @@ TEST(Fit, ObjectiveOverNPointsMatchesItsDefinitionBitForBit)
             p.tau.push_back(tau(rng));
             p.a.push_back(a(rng));
         }
-        const float P[3] = {0.0f, A(rng), J(rng)};
+        const float a0 = A(rng);
+        const Params P{a0, J(rng)};
         ASSERT_TRUE(sameBits(F(P, p.data()), objectiveByDefinition(P, p.data()))) << i;
         if (n == 3) {
             ASSERT_TRUE(sameBits(F(P, p.data()), threePointObjective(P, p.data()))) << i;
@@ -128,30 +121,24 @@ TEST(Fit, ObjectiveOverNPointsMatchesItsDefinitionBitForBit)
 TEST(Fit, ZeroAmplitudeStartStopsAfterOneIteration)
 {
     const Points p = data(1, 2, 2);
-    float P[3] = {7.0f, 0.0f, 260.0f};
-    float rms = -1.0f;
-    EXPECT_EQ(simplex(P, &rms, p.data()), 1);
-    EXPECT_EQ(P[1], 0.0f);
-    EXPECT_EQ(P[2], 325.0f);
-    const float at[3] = {0.0f, 0.0f, 325.0f};
-    EXPECT_TRUE(sameBits(rms, F(at, p.data())));
-    EXPECT_EQ(P[0], 7.0f) << "element 0 is never touched";
+    const SimplexRun run = simplex(p.data(), Params{0.0f, 260.0f});
+    EXPECT_EQ(run.iterations, 1);
+    EXPECT_EQ(run.at.A, 0.0f);
+    EXPECT_EQ(run.at.J, 325.0f);
+    EXPECT_TRUE(sameBits(run.rms, F(Params{0.0f, 325.0f}, p.data())));
 }
 
 TEST(Fit, ZeroJStartReturnsFiveQuartersOfTheAmplitude)
 {
     const Points p = data(0.4f, 0.9f, 0.1f);
     for (float A0 : {1.1f, -3.7f, 1e-20f, 12345.678f}) {
-        float P[3] = {nan_, A0, 0.0f};
-        float rms = 0.0f;
-        simplex(P, &rms, p.data());
+        const Params at = simplex(p.data(), Params{A0, 0.0f}).at;
         const float scaled = static_cast<float>(static_cast<double>(A0) + A0 * 0.5);
         const float want = (scaled + A0) / 2.0f;
-        EXPECT_TRUE(sameBits(P[1], want))
-            << "A0=" << A0 << ": observed " << P[1] << ", expected " << want;
-        EXPECT_EQ(P[2], 0.0f);
-        EXPECT_NEAR(P[1], 1.25f * A0, std::fabs(A0) * 1e-6f);
-        EXPECT_TRUE(std::isnan(P[0]));
+        EXPECT_TRUE(sameBits(at.A, want))
+            << "A0=" << A0 << ": observed " << at.A << ", expected " << want;
+        EXPECT_EQ(at.J, 0.0f);
+        EXPECT_NEAR(at.A, 1.25f * A0, std::fabs(A0) * 1e-6f);
     }
 }
 
@@ -164,12 +151,10 @@ TEST(Fit, RecoversExactPeaks)
     } cases[] = {{1.0f, 300.0f}, {2.5f, 280.0f}, {0.8f, 240.0f}, {1.7f, 330.0f}};
     for (const Case &c : cases) {
         const Points p = modelPoints(c.A, c.J);
-        float P[3] = {0.0f, 1.1f, 260.0f};
-        float rms = 0.0f;
-        simplex(P, &rms, p.data());
-        EXPECT_NEAR(P[1], c.A, 1e-3f * c.A) << "J=" << c.J;
-        EXPECT_NEAR(P[2], c.J, 0.5f) << "A=" << c.A;
-        EXPECT_LT(rms, 1e-4f);
+        const SimplexRun run = simplex(p.data(), Params{1.1f, 260.0f});
+        EXPECT_NEAR(run.at.A, c.A, 1e-3f * c.A) << "J=" << c.J;
+        EXPECT_NEAR(run.at.J, c.J, 0.5f) << "A=" << c.A;
+        EXPECT_LT(run.rms, 1e-4f);
     }
 }
 

@@ -2,14 +2,13 @@
 
 #include <cmath>
 
-int referenceSimplex(float *P, float *rms, const FitData &data, ReferenceStats *stats)
+void referenceSimplex(float *P, float *rms, const FitData &data, ReferenceStats *stats)
 {
     long evaluations = 0;
     // F at vertex or point p (coordinates 1 and 2), through a scratch point.
     auto Fat = [&](const float *p) {
         ++evaluations;
-        float scratch[3] = {0.0f, p[1], p[2]};
-        return F(scratch, data);
+        return F(Params{p[1], p[2]}, data);
     };
     const float alpha = 1.0f, beta = 0.5f, gamma = 2.0f;
     float V[4][3];
@@ -110,11 +109,10 @@ CONVERGE:
 
     P[1] = C[1];
     P[2] = C[2];
-    *rms = F(P, data);
+    *rms = F(Params{P[1], P[2]}, data);
     ++evaluations;
     if (stats != nullptr) {
         stats->iterations = n;
         stats->evaluations = evaluations;
     }
-    return 0;
 }

@@ -11,6 +11,6 @@ struct ReferenceStats {
     long evaluations = 0;
 };
 
-int referenceSimplex(float *P, float *rms, const FitData &data, ReferenceStats *stats = nullptr);
+void referenceSimplex(float *P, float *rms, const FitData &data, ReferenceStats *stats = nullptr);
 
 #endif

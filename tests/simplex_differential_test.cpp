@@ -125,9 +125,13 @@ Outcome runProgram(const Case &c)
 {
     Outcome r;
     std::memcpy(r.P, c.start, sizeof r.P);
-    SimplexStats stats;
-    r.iterations = simplex(r.P, &r.rms, dataOf(c), &stats);
-    r.evaluations = stats.evaluations;
+    const SimplexRun run = simplex(dataOf(c), Params{c.start[1], c.start[2]});
+    r.P[0] = c.start[0];
+    r.P[1] = run.at.A;
+    r.P[2] = run.at.J;
+    r.rms = run.rms;
+    r.iterations = run.iterations;
+    r.evaluations = run.evaluations;
     return r;
 }
 

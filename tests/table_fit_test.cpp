@@ -162,13 +162,13 @@ TEST(TableFit, ObjectiveIsExactlyScaleInvariantInPowersOfTwo)
         const double A = std::pow(10.0, logA(rng)), j = J(rng);
         const Points p = modelPeak(A, j, 1e-3, &rng);
         const int k = static_cast<int>(rng() % 41) - 20;
-        const float P[3] = {0.0f, static_cast<float>(A * (1.0 + off(rng))),
-                            static_cast<float>(j * (1.0 + off(rng)))};
+        const float a0 = static_cast<float>(A * (1.0 + off(rng)));
+        const Params P{a0, static_cast<float>(j * (1.0 + off(rng)))};
         const float y = F(P, p.data());
         Points scaled = p;
         for (float &x : scaled.a)
             x = std::ldexp(x, k);
-        const float Q[3] = {0.0f, std::ldexp(P[1], k), P[2]};
+        const Params Q{std::ldexp(P.A, k), P.J};
         ASSERT_TRUE(sameBits(F(Q, scaled.data()), std::ldexp(y, k))) << i << " k " << k;
     }
 }
@@ -183,11 +183,11 @@ PeakFit byDefinition(const Points &p)
     auto run = [&](const std::vector<float> &a) {
         Points q = p;
         q.a = a;
-        float P[3] = {0.0f, 1.1f, 260.0f};
+        const SimplexRun r = simplex(q.data(), Params{1.1f, 260.0f});
         PeakFit f;
-        simplex(P, &f.rms, q.data());
-        f.A = P[1];
-        f.J = P[2];
+        f.A = r.at.A;
+        f.J = r.at.J;
+        f.rms = r.rms;
         return f;
     };
     const PeakFit plain = run(p.a);
@@ -202,8 +202,7 @@ PeakFit byDefinition(const Points &p)
             scaled.push_back(x / (sigma * s));
         PeakFit f = run(scaled);
         f.A = f.A * sigma * s;
-        const float P[3] = {0.0f, f.A, f.J};
-        f.rms = F(P, p.data());
+        f.rms = F(Params{f.A, f.J}, p.data());
         if (sigma > 0.0f || f.rms < best.rms)
             best = f;
     }
