@@ -148,6 +148,11 @@ const std::string sixSeries = "VARS INDEX X_AXIS Y_AXIS HEIGHT ASS Z_A0 Z_A1 Z_A
                               "    1 1 1 +1.0e+05 W69 " +
                               sixIntensities + "\n";
 
+// The VARS line of a classic 3D table's 33 columns.
+const std::string classicVars =
+    "VARS   INDEX X_AXIS Y_AXIS Z_AXIS DX DY DZ X_PPM Y_PPM Z_PPM X_HZ Y_HZ Z_HZ XW YW ZW "
+    "XW_HZ YW_HZ ZW_HZ X1 X3 Y1 Y3 Z1 Z3 HEIGHT DHEIGHT VOL PCHI2 TYPE ASS CLUSTID MEMCNT";
+
 bool writeFixtures(const TempDir &dir)
 {
     for (const char *name : {"one.tab", "my peaks.tab", "run -err 5.tab"})
@@ -155,6 +160,8 @@ bool writeFixtures(const TempDir &dir)
     dir.write("four.tab", fourDelays);
     dir.write("six.tab", sixClassic);
     dir.write("six.ser", sixSeries);
+    dir.write("named.tab", classicVars + " I0 I1 I2\n" + onePeak);
+    dir.write("named4.tab", classicVars + " I0 I1 I2 I3\n" + fourDelays);
     dir.write("2d.tab", "VARS INDEX X_AXIS Y_AXIS\n");
     dir.write("none.tab", "REMARK no peak lines\n");
     dir.write("short.tab", "REMARK one short line\n    1 2 3\n");
@@ -516,10 +523,29 @@ const RunCase delaysCases[] = {
      "Assignment: W69   RMS:    0.000  S/N:   20.00 A:     1.000 J:   290.000\n",
      "",
      0},
+    // The intensities of a classic table are the fields after its 33
+    // columns, also when VARS names them.
+    {"IntensitiesNamedOnTheVarsLine",
+     {"kova", "-tab", "{dir}/named.tab", "-noise", "5000"},
+     "Assignment:    1  RMS:    0.001  S/N:   20.00 A:     0.987 J:   290.111\n",
+     "",
+     0},
+    {"FourNamedIntensitiesFourDelays",
+     {"kova", "-tab", "{dir}/named4.tab", "-noise", "5000", "--delays",
+      "0.00193,0.00373,0.00722,0.0108"},
+     "Assignment:    1  RMS:    0.001  S/N:   20.00 A:     0.987 J:   290.090\n",
+     "",
+     0},
+    {"FourNamedIntensitiesThreeDelays",
+     {"kova", "-tab", "{dir}/named4.tab", "-noise", "5000"},
+     "Error: {dir}/named4.tab has 4 intensity columns (I0 to I3) and 3 delays; give 4 delays, "
+     "one per column, with --delays\n",
+     "",
+     1},
     {"SixColumnsThreeDelays",
      {"kova", "-tab", "{dir}/six.ser", "-noise", "5000"},
-     "Error: {dir}/six.ser has 6 intensity columns (Z_A0 to Z_A5) and 3 delays; give one delay "
-     "per column\n",
+     "Error: {dir}/six.ser has 6 intensity columns (Z_A0 to Z_A5) and 3 delays; give 6 delays, "
+     "one per column, with --delays\n",
      "",
      1},
     {"ThreeIntensitiesSixDelays",
