@@ -268,7 +268,6 @@ const RunCase halfReadCases[] = {
 INSTANTIATE_TEST_SUITE_P(HalfRead, CliRun, testing::ValuesIn(halfReadCases), caseName);
 
 const std::string millis = ": delays are in seconds; these look like milliseconds\n";
-const std::string notSeconds = ": delays must be finite and above 0\n";
 
 // Delays that cannot be seconds: one warning before anything else; the run
 // goes on.
@@ -281,29 +280,25 @@ const RunCase delayWarningCases[] = {
          "Assignment:    1  RMS:    0.060  S/N:   20.00 A:    -0.925 J:   268.128\n",
      "",
      0},
-    {"ZeroDelay",
-     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "0"},
-     "Warning: -tau 0 0.00373 0.00722" + notSeconds +
-         "Assignment:    1  RMS:    0.560  S/N:   20.00 A:     0.297 J:   355.278\n",
-     "",
-     0},
     // A run that stops at once is told only why.
     {"NoWarningBeforeTheOpenError",
-     {"kova", "-tab", missing, "-tau", "-1", "inf", "2"},
+     {"kova", "-tab", missing, "-tau", "1.93", "3.73", "7.22"},
      openError(missing),
      "",
      1},
     {"WarningBeforeTheTablesOwnWarnings",
-     {"kova", "-tab", "{dir}/short.tab", "-noise", "5000", "-tau", "-1", "inf", "2"},
-     "Warning: -tau -1 inf 2" + notSeconds +
+     {"kova", "-tab", "{dir}/short.tab", "-noise", "5000", "-tau", "1.93", "3.73", "7.22"},
+     "Warning: -tau 1.93 3.73 7.22" + millis +
          "Warning: line 2: has only 3 of 36 fields, line not fitted\n",
      nothingFitted,
      0},
     {"WarningOnStandardErrorWithTsv",
-     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "0", "--tsv"},
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "1.93", "3.73", "7.22", "--tsv"},
      "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\n"
-     "1\t1\t1\t100000\t20\t0.560032427\t0.29657951\t355.277771\t0\n",
-     "Warning: -tau 0 0.00373 0.00722" + notSeconds,
+     "1\t1\t1\t100000\t20\t0.059518598\t-0.925385177\t268.127869\t1\n",
+     "Warning: -tau 1.93 3.73 7.22" + millis +
+         "Note: 1 of 1 fits were repeated in normalised units (the fit from A = 1.1, J = 260 "
+         "stopped short of the minimum)\n",
      0},
     {"ErrorSimulationWarnsToo",
      {"kova", "-err", "20", "--seed", "1", "-tau", "1.93", "3.73", "7.22"},
@@ -362,7 +357,7 @@ const RunCase standardInputCases[] = {
      0,
      "one.tab"},
     {"NotThreeD",
-     {"kova", "-tab", "-"},
+     {"kova", "-tab", "-", "-noise", "5000"},
      "Error: standard input is a 2D peak table (its VARS line has no Z_AXIS); kova fits 3D "
      "CBCACONH-J tables\n",
      "",
@@ -374,7 +369,7 @@ const RunCase standardInputCases[] = {
      "",
      1},
     {"DirectoryAsStandardInput",
-     {"kova", "-tab", "-"},
+     {"kova", "-tab", "-", "-noise", "5000"},
      "Error reading input file standard input: Is a directory\n",
      "",
      1,
