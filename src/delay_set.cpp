@@ -12,7 +12,8 @@ std::string delaySetProblem(const std::vector<float> &tau)
     if (n < minDistinctDelays)
         return std::to_string(n) + (n == 1 ? " distinct delay" : " distinct delays") +
                "; A and J need at least " + std::to_string(minDistinctDelays);
-    const double span = static_cast<double>(distinct.back()) / static_cast<double>(distinct.front());
+    const double span =
+        static_cast<double>(distinct.back()) / static_cast<double>(distinct.front());
     if (!(span <= maxDelaySpan)) {
         char text[64];
         std::snprintf(text, sizeof text, "%.3g", span);

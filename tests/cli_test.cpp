@@ -60,13 +60,11 @@ const CliCase cliCases[] = {
     {"ErrNegativeZero", {"kova", "-err", "-0"}, noRatio, 1},
     {"ErrFollowedByHelp", {"kova", "-err", "-help"}, noRatio, 1},
     {"ErrThenLaterHelp", {"kova", "-err", "20", "-help"}, help, 1},
-    {"ErrValueJoinedByEquals", {"kova", "-err=20"}, noRatio, 1},
     {"ProgramNameEndingInErr", {"/opt/bin/kova-err", "-tab", missing}, noRatio, 1},
     {"NoTableGiven", {"kova", "-noise", "5"}, openError(""), 1},
     {"TableMissing", {"kova", "-tab", missing, "-noise", "5"}, openError(missing), 1},
     {"TableAsLastWord", {"kova", "-tab"}, openError(""), 1},
     {"TablePrefixOfLongerWord", {"kova", "-table", missing}, openError(missing), 1},
-    {"UpperCaseNotAnOption", {"kova", "-TAB", missing}, openError(""), 1},
     {"TableNamedLikeAnOption", {"kova", "-tab", "-noise", "5"}, openError("-noise"), 1},
     {"FirstTableWins", {"kova", "-tab", missing, "-tab", "other.tab"}, openError(missing), 1},
     {"TableNameContainingTau",
@@ -162,6 +160,7 @@ bool writeFixtures(const TempDir &dir)
     dir.write("six.ser", sixSeries);
     dir.write("named.tab", classicVars + " I0 I1 I2\n" + onePeak);
     dir.write("named4.tab", classicVars + " I0 I1 I2 I3\n" + fourDelays);
+    dir.write("huge.tab", peakFields.substr(0, peakFields.size() - 15) + "1e30 -2e30 3e30\n");
     dir.write("2d.tab", "VARS INDEX X_AXIS Y_AXIS\n");
     dir.write("none.tab", "REMARK no peak lines\n");
     dir.write("short.tab", "REMARK one short line\n    1 2 3\n");
@@ -581,6 +580,165 @@ const RunCase delaysCases[] = {
      1},
 };
 INSTANTIATE_TEST_SUITE_P(Delays, CliRun, testing::ValuesIn(delaysCases), caseName);
+
+std::string stray(const std::string &word, const std::string &meant)
+{
+    return "kova: warning: \"" + word + "\" is not an option (did you mean " + meant + "?)\n";
+}
+
+const std::string noNoise = "kova: warning: -noise is missing or 0: the S/N column is HEIGHT / 0 "
+                            "(inf or nan), not a signal-to-noise ratio\n";
+const std::string infReport =
+    "Assignment:    1  RMS:    0.001  S/N:     inf A:     0.987 J:   290.111\n";
+const std::string notFinite = ": delays must be finite and above 0, not ";
+
+// Mistakes that used to give a report that looked fine: refused with one
+// line and status 1, or named on standard error with the report as it was.
+const RunCase mistakeCases[] = {
+    {"TauZero",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "0", "0", "0"},
+     "kova: -tau" + notFinite + "\"0\"\n",
+     "",
+     1},
+    {"TauNotANumber",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "nan", "0.00373", "0.00722"},
+     "kova: -tau" + notFinite + "\"nan\"\n",
+     "",
+     1},
+    {"TauRefusedBeforeTheTableIsOpened",
+     {"kova", "-tab", missing, "-tau", "-1", "inf", "2"},
+     "kova: -tau" + notFinite + "\"-1\"\n",
+     "",
+     1},
+    {"TauRefusalOnStandardErrorWithTsv",
+     {"kova", "-tab", "{dir}/one.tab", "-tau", "0.002", "inf", "--tsv"},
+     "",
+     "kova: -tau" + notFinite + "\"inf\"\n",
+     1},
+    {"TauWithFiveDelays",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "0.001", "0.002", "0.003", "0.004",
+      "0.005"},
+     "kova: -tau takes 3 delays, not 5; give them all with --delays "
+     "0.001,0.002,0.003,0.004,0.005\n",
+     "",
+     1},
+    {"DelaysAllTheSame",
+     {"kova", "-err", "20", "--delays", "0.001,0.001,0.001"},
+     "kova: --delays 0.001,0.001,0.001: 1 distinct delay; A and J need at least 3\n",
+     "",
+     1},
+    {"DelaysTwoDistinct",
+     {"kova", "-err", "20", "--delays", "1e-30,1e-30,1e-29"},
+     "kova: --delays 1e-30,1e-30,1e-29: 2 distinct delays; A and J need at least 3\n",
+     "",
+     1},
+    {"TauSpanningMoreThanTenThousand",
+     {"kova", "-err", "20", "-tau", "0.00001", "0.002", "0.2"},
+     "kova: -tau 1e-05 0.002 0.2: the longest delay is 2e+04 times the shortest; one series "
+     "spans at most 10^4\n",
+     "",
+     1},
+    {"FitThatIsNotFinite",
+     {"kova", "-tab", "{dir}/huge.tab", "-noise", "5000", "--mc", "--seed", "1"},
+     "Warning: line 1: the fit is not finite (RMS inf, A 1.375, J 325), line not fitted\n",
+     nothingFitted,
+     0},
+    {"PlotInAMissingDirectoryStopsBeforeTheFits",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "--mc", "--seed", "1", "--plot",
+      "{dir}/no/such.svg"},
+     "kova: cannot write {dir}/no/such.svg: No such file or directory\n",
+     "",
+     1},
+    {"PlotOverTheTableStopsBeforeTheFits",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "--plot", "{dir}/one.tab", "--tsv"},
+     "",
+     "kova: refusing to write {dir}/one.tab: it is the input table\n",
+     1},
+    {"HistogramIntoADirectory",
+     {"kova", "-err", "20", "--seed", "1", "--plot", "{dir}"},
+     "kova: cannot write {dir}: Is a directory\n",
+     "",
+     1},
+    {"MistypedNoise",
+     {"kova", "-tab", "{dir}/one.tab", "-nosie", "5000"},
+     infReport,
+     stray("-nosie", "-noise") + noNoise,
+     0},
+    {"NoiseCutShort",
+     {"kova", "-tab", "{dir}/one.tab", "-n", "5000"},
+     infReport,
+     stray("-n", "-noise") + noNoise,
+     0},
+    {"NoiseJoinedByEquals",
+     {"kova", "-tab", "{dir}/one.tab", "-noise=5000"},
+     infReport,
+     stray("-noise=5000", "-noise 5000") + noNoise,
+     0},
+    {"MonteCarloWithOneDash",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-mc"},
+     oneReport,
+     stray("-mc", "--mc"),
+     0},
+    {"DelaysWithOneDash",
+     {"kova", "-tab", "{dir}/four.tab", "-noise", "5000", "-delays",
+      "0.00193,0.00373,0.00722,0.0108"},
+     oneReport,
+     stray("-delays", "--delays"),
+     0},
+    {"UpperCaseNotAnOption", {"kova", "-TAB", missing}, openError(""), stray("-TAB", "-tab"), 1},
+    {"ErrValueJoinedByEquals", {"kova", "-err=20"}, noRatio, stray("-err=20", "-err 20"), 1},
+    {"NoNoise", {"kova", "-tab", "{dir}/one.tab"}, infReport, noNoise, 0},
+    {"ZeroNoise", {"kova", "-tab", "{dir}/one.tab", "-noise", "0"}, infReport, noNoise, 0},
+    {"NegativeNoise",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "-5000"},
+     "Assignment:    1  RMS:    0.001  S/N:  -20.00 A:     0.987 J:   290.111\n",
+     "kova: warning: -noise -5000 is negative: the S/N column is HEIGHT / -5000, the "
+     "signal-to-noise ratio with its sign turned\n",
+     0},
+    {"RatioBelowOne",
+     {"kova", "-err", "0.5", "--seed", "1"},
+     "S/N:    0.50    ERR_A:    3.473    ERR_J:  173.798\n",
+     "kova: warning: -err 0.5: an S/N below 1 in size is noise larger than the signal; the "
+     "errors show the noise, not a precision of A and J\n",
+     0},
+    {"ShortHelp", {"kova", "-h"}, usage, "", 0},
+};
+INSTANTIATE_TEST_SUITE_P(Mistakes, CliRun, testing::ValuesIn(mistakeCases), caseName);
+
+// Correct runs near the mistakes stay quiet: nothing on standard error.
+const RunCase quietCases[] = {
+    {"TauWrittenOut",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "0.00193", "0.00373", "0.00722"},
+     oneReport,
+     "",
+     0},
+    {"RepeatedDelays",
+     {"kova", "-err", "20", "--seed", "1", "--delays", "0.00193,0.00193,0.00373,0.00722"},
+     "S/N:   20.00    ERR_A:    0.035    ERR_J:    2.409\n",
+     "",
+     0},
+    {"NegativeRatio",
+     {"kova", "-err", "-5", "--seed", "1"},
+     "S/N:   -5.00    ERR_A:    0.195    ERR_J:   19.433\n",
+     "",
+     0},
+    {"InfiniteRatio",
+     {"kova", "-err", "inf", "--seed", "1"},
+     "S/N:     inf    ERR_A:    0.000    ERR_J:    0.001\n",
+     "",
+     0},
+    {"ProgramNamedKovaErrWithANegativeRatio",
+     {"kova-err", "-5", "--seed", "1"},
+     "S/N:   -5.00    ERR_A:    0.195    ERR_J:   19.433\n",
+     "",
+     0},
+    {"WrittenPlot",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "--plot", "/dev/null"},
+     oneReport,
+     "",
+     0},
+};
+INSTANTIATE_TEST_SUITE_P(Quiet, CliRun, testing::ValuesIn(quietCases), caseName);
 
 TEST(CliDelays, ThreeDelaysAreTheSameRunAsTau)
 {
