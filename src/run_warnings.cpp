@@ -69,7 +69,7 @@ std::string noiseWarning(float noise)
                "not a signal-to-noise ratio";
     if (!std::isfinite(noise))
         return "kova: warning: -noise " + shown(noise) + ": the S/N column is HEIGHT / " +
-               shown(noise) + " (0 or nan), not a signal-to-noise ratio";
+               shown(noise) + ", not a signal-to-noise ratio";
     if (noise < 0.0f)
         return "kova: warning: -noise " + shown(noise) +
                " is negative: the S/N column is HEIGHT / " + shown(noise) +
