@@ -16,6 +16,7 @@
 #include "delay_set.h"
 #include "peak_table.h"
 #include "run_warnings.h"
+#include "text.h"
 #include "whole_number.h"
 
 namespace {
@@ -84,7 +85,8 @@ bool checkTauValues(const OptionValues &values, std::string *problem)
             *problem = "-tau: delays must be finite and above 0, not \"" + quoteField(word) + "\"";
             return false;
         }
-        numbers.push_back(word);
+        // A number word holds no blank inside: its one word is the number.
+        numbers.emplace_back(splitWords(word).front());
     }
     if (numbers.size() <= 3)
         return true;
@@ -92,7 +94,7 @@ bool checkTauValues(const OptionValues &values, std::string *problem)
     for (const std::string &number : numbers)
         list += (list.empty() ? "" : ",") + number;
     *problem = "-tau takes 3 delays, not " + std::to_string(numbers.size()) +
-               "; give them all with --delays " + quoteField(list);
+               "; give them all with --delays " + list;
     return false;
 }
 

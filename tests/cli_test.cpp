@@ -625,6 +625,12 @@ const RunCase mistakeCases[] = {
      "0.001,0.002,0.003,0.004,0.005\n",
      "",
      1},
+    {"TauWithSixDelaysTheListWhole",
+     {"kova", "-tab", "{dir}/six.tab", "-noise", "5000", "-tau", "0.00193", "0.00373", "0.00553",
+      "0.00722", "0.00901", " 0.0108 "},
+     "kova: -tau takes 3 delays, not 6; give them all with --delays " + sixDelays + "\n",
+     "",
+     1},
     {"DelaysAllTheSame",
      {"kova", "-err", "20", "--delays", "0.001,0.001,0.001"},
      "kova: --delays 0.001,0.001,0.001: 1 distinct delay; A and J need at least 3\n",
@@ -742,6 +748,28 @@ const RunCase quietCases[] = {
      0},
 };
 INSTANTIATE_TEST_SUITE_P(Quiet, CliRun, testing::ValuesIn(quietCases), caseName);
+
+// The examples' runs, as the README gives them, gain nothing on standard
+// error from the checks of mistakes.
+TEST(CliQuiet, ExampleRunsSayNothingOnStandardError)
+{
+    const std::string tab = KOVA_SOURCE_DIR "/examples/cbcaconh-j.tab";
+    const std::string ser = KOVA_SOURCE_DIR "/examples/cbcaconh-j-labels.ser";
+    const std::vector<std::vector<std::string>> runs = {
+        {"kova", "-tab", ser, "-noise", "45000"},
+        {"kova", "-tab", tab, "-noise", "45000", "--mc", "--seed", "1"},
+        {"kova", "-tab", ser, "-noise", "45000", "-tau", "0.00193", "0.00373", "0.00722"},
+        {"kova", "-table", tab, "--noise", "45000", "--plot", "/dev/null"},
+        {"kova", "-err", "10", "--seed", "1", "--delays",
+         "0.00193,0.002988,0.004046,0.005104,0.006162,0.00722"},
+    };
+    for (const auto &run : runs) {
+        const RunResult r = runKova(run);
+        EXPECT_EQ(r.err, "") << run[2];
+        EXPECT_EQ(r.status, 0) << run[2];
+        EXPECT_NE(r.out, "");
+    }
+}
 
 TEST(CliDelays, ThreeDelaysAreTheSameRunAsTau)
 {
