@@ -26,8 +26,9 @@ bool isLayoutLine(const std::string &line)
 std::string intensityMismatch(const TableLayout &layout, const std::vector<int> &fields, int delays)
 {
     const int columns = static_cast<int>(fields.size());
-    const std::string &first = layout.names[static_cast<std::size_t>(fields.front())];
-    const std::string &last = layout.names[static_cast<std::size_t>(fields.back())];
+    // The names are the table's text, shown as a warning shows a field.
+    const std::string first = quoteField(layout.names[static_cast<std::size_t>(fields.front())]);
+    const std::string last = quoteField(layout.names[static_cast<std::size_t>(fields.back())]);
     const std::string has = "has " + std::to_string(columns) +
                             (columns == 1 ? " intensity column (" + first + ")"
                                           : " intensity columns (" + first + " to " + last + ")");

@@ -116,7 +116,7 @@ TEST(TableReader, HeaderLinesThatStopTheReadingSayWhy)
     for (const char *name : {"I0", "I1", "I2", "I3"})
         namedFour.push_back(name);
     std::vector<std::string> namedOne = columns3d;
-    namedOne.push_back("NOTE");
+    namedOne.push_back("NOTE\x1b[2J");
     const std::string notRead = "Error: peaks.ser cannot be read: ";
     const struct {
         const char *what;
@@ -135,7 +135,7 @@ TEST(TableReader, HeaderLinesThatStopTheReadingSayWhy)
         {"four columns named after the 33 of a classic table", seriesTable(namedFour, {}),
          "Error: peaks.ser has 4 intensity columns (I0 to I3)" + giveFour},
         {"one column named after the 33", seriesTable(namedOne, {}),
-         "Error: peaks.ser has 1 intensity column (NOTE)" + fewSpectra},
+         "Error: peaks.ser has 1 intensity column (NOTE\\x1b[2J)" + fewSpectra},
         {"no HEIGHT", "VARS INDEX X_AXIS Y_AXIS Z_AXIS ASS Z_A0 Z_A1 Z_A2\n",
          notRead + "its VARS line has no HEIGHT column\n"},
         {"no ASS, classic", "VARS INDEX X_AXIS Y_AXIS Z_AXIS HEIGHT\n",
