@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "delay_set.h"
 #include "extension_options.h"
 #include "fit.h"
 #include "run_control.h"
@@ -22,6 +23,8 @@ namespace {
 // --table), and --help, which is now a long option.
 bool isLongWord(const std::string &w)
 {
+    if (w == "-h")
+        return true;  // --help's short form
     if (w.rfind("--", 0) != 0)
         return false;
     if (w == "--help" || w.rfind("--help=", 0) == 0)
@@ -97,6 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     if (!usableDelays(ext.tau))
         __builtin_trap();  // -tau and --delays never mix
+    if (!allFiniteAndPositive(ext.tau) || !delaySetProblem(ext.tau).empty())
+        __builtin_trap();  // a run goes on only with delays a series can have
     for (const std::string &warning : runWarnings(ext))
         if (warning.rfind("Warning: ", 0) != 0)
             __builtin_trap();

@@ -2,12 +2,13 @@
 // input's first 16 bytes are the noise and the three delays as raw floats (so NaN,
 // infinities and absurd delays are reached), the rest is the table.
 // Afterwards the report must hold exactly the assignments of the lines the
-// reader accepted, in the report's order, one line each, every line in the
+// reader accepted and whose fit is finite, in the report's order, one line each, every line in the
 // report's format; the TSV report must have a row per peak and as many
 // columns in each as in its header; the picture must be well formed, with a
 // panel per peak; and a few Monte Carlo trials of the first peak must give
 // error bars that are not negative and an alias share within 0..1.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,10 +28,19 @@
 
 namespace {
 
-// The assignments the reader accepts, to be reported (not 0), each once in
-// the report's order; read independently of the stage. Also how the stage
-// must end: at the header line that stops the reader, if one does.
+bool fitsFinitely(const Peak &peak, const std::vector<float> &tau)
+{
+    const FitData data{tau.data(), peak.intensity.data(), static_cast<int>(tau.size())};
+    const PeakFit fit = tableFit(data, searchWindow(tau.size(), std::nullopt));
+    return std::isfinite(fit.rms) && std::isfinite(fit.A) && std::isfinite(fit.J);
+}
+
+// The assignments the reader accepts and that fit to finite numbers, to be
+// reported (not 0), each once in the report's order; read independently of
+// the stage. Also how the stage must end: at the header line that stops the
+// reader, if one does.
 TableReader::Stop acceptedAssignments(const std::uint8_t *data, std::size_t size,
+                                      const std::vector<float> &tau,
                                       std::vector<Assignment> *accepted)
 {
     TableReader reader(3);
@@ -40,7 +50,7 @@ TableReader::Stop acceptedAssignments(const std::uint8_t *data, std::size_t size
         if (reader.stop() != TableReader::Stop::None)
             return false;
         const Assignment &a = peak.assignment;
-        if (kind == PeakLine::Peak && (a.isLabel || a.number != 0))
+        if (kind == PeakLine::Peak && (a.isLabel || a.number != 0) && fitsFinitely(peak, tau))
             accepted->push_back(a);
         return true;
     });
@@ -175,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::size_t tableSize = size - 16;
 
     std::vector<Assignment> expected;
-    const TableReader::Stop stop = acceptedAssignments(table, tableSize, &expected);
+    const TableReader::Stop stop = acceptedAssignments(table, tableSize, tau, &expected);
 
     std::FILE *fp = fmemopen(const_cast<std::uint8_t *>(table), tableSize, "r");
     char *messageText = nullptr, *reportText = nullptr;

@@ -3,6 +3,7 @@
 #include "assignment_fits.h"
 
 #include <cerrno>
+#include <cmath>
 
 #include "line_reader.h"
 #include "peak_table.h"
@@ -22,6 +23,16 @@ void fitPeak(const Peak &peak, long lineNumber, const std::vector<float> &tau,
 {
     const FitData data{tau.data(), peak.intensity.data(), static_cast<int>(tau.size())};
     const PeakFit fit = tableFit(data, window);
+    // Intensities beyond single precision (1e30) or a fit that ran off give
+    // an RMS, A or J of inf or nan: numbers that only look like a result.
+    if (!std::isfinite(fit.rms) || !std::isfinite(fit.A) || !std::isfinite(fit.J)) {
+        std::fprintf(messages,
+                     "Warning: line %ld: the fit is not finite (RMS %g, A %g, J %g), line not "
+                     "fitted\n",
+                     lineNumber, static_cast<double>(fit.rms), static_cast<double>(fit.A),
+                     static_cast<double>(fit.J));
+        return;
+    }
     FitRecord &r = run->M[peak.assignment];
     // Record 0 is never reported, so its repeats are nobody's concern.
     if (r.line != 0 && !isZero(peak.assignment))

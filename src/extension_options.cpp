@@ -241,6 +241,10 @@ bool takeExtensions(int argc, char **argv, Settings *settings, std::vector<std::
     Pass pass{argc, argv, 1, settings, "", "", "", "", ""};
     for (; pass.k < argc; ++pass.k) {
         const std::string word = argv[pass.k];
+        if (word == "-h") {
+            settings->help = true;  // as other tools take it; kova never read -h
+            continue;
+        }
         if (!startsWith(word, "--")) {
             rest->push_back(word);
             continue;

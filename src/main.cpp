@@ -9,6 +9,7 @@
 #include "run_control.h"
 #include "settings.h"
 #include "simulation_mode.h"
+#include "stray_words.h"
 #include "table_mode.h"
 #include "usage.h"
 
@@ -43,6 +44,8 @@ int main(int argc, char **argv)
         std::exit(1);
     }
 
+    for (const std::string &warning : strayWordWarnings(words))
+        std::fprintf(stderr, "%s\n", warning.c_str());
     input(words, &settings, messages);
     try {
         if (settings.SIM_ERR != 0)

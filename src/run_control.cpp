@@ -13,7 +13,10 @@
 #include <cstring>
 
 #include "classic_line.h"
+#include "delay_set.h"
 #include "peak_table.h"
+#include "run_warnings.h"
+#include "text.h"
 #include "whole_number.h"
 
 namespace {
@@ -68,6 +71,33 @@ void readTable(ClassicLine *line, Settings *settings)
     }
 }
 
+// The delays -tau reads are checked as --delays checks its own: each one
+// finite and above 0, and no more than three (more are a list for --delays,
+// and were once dropped without a word).
+bool checkTauValues(const OptionValues &values, std::string *problem)
+{
+    std::vector<std::string> numbers;
+    float delay = 0.0f;
+    for (const std::string &word : values.words) {
+        if (readNumberWord(word, &delay) != NumberWord::Number)
+            break;
+        if (numbers.size() < 3 && (!std::isfinite(delay) || !(delay > 0.0f))) {
+            *problem = "-tau: delays must be finite and above 0, not \"" + quoteField(word) + "\"";
+            return false;
+        }
+        // A number word holds no blank inside: its one word is the number.
+        numbers.emplace_back(splitWords(word).front());
+    }
+    if (numbers.size() <= 3)
+        return true;
+    std::string list;
+    for (const std::string &number : numbers)
+        list += (list.empty() ? "" : ",") + number;
+    *problem = "-tau takes 3 delays, not " + std::to_string(numbers.size()) +
+               "; give them all with --delays " + list;
+    return false;
+}
+
 bool readTau(const ClassicLine &line, Settings *settings, std::string *problem)
 {
     const char *found = line.find("-tau");
@@ -79,7 +109,18 @@ bool readTau(const ClassicLine &line, Settings *settings, std::string *problem)
     }
     settings->tau.resize(3);
     float *const delays[] = {&settings->tau[0], &settings->tau[1], &settings->tau[2]};
-    return readNumbers("-tau", line.valuesAfter(found), delays, 3, problem);
+    const OptionValues values = line.valuesAfter(found);
+    return readNumbers("-tau", values, delays, 3, problem) && checkTauValues(values, problem);
+}
+
+// Delays that no series measures A and J from, whichever option gave them.
+bool checkDelaySet(const Settings &settings, std::string *problem)
+{
+    const std::string why = delaySetProblem(settings.tau);
+    if (why.empty())
+        return true;
+    *problem = delaysAsGiven(settings) + ": " + why;
+    return false;
 }
 
 bool readOneNumber(const ClassicLine &line, const char *option, float *target, std::string *problem)
@@ -104,7 +145,7 @@ InputStop readOptions(const std::vector<std::string> &words, Settings *settings,
     readTable(&line, settings);
     if (!readTau(line, settings, problem) ||
         !readOneNumber(line, "-noise", &settings->NOISE, problem) ||
-        !readOneNumber(line, "-err", &settings->SN, problem))
+        !readOneNumber(line, "-err", &settings->SN, problem) || !checkDelaySet(*settings, problem))
         return InputStop::BadValue;
     if (line.find("-err") != nullptr) {
         // A ratio that was never read is still 0 and is refused with it;

@@ -12,8 +12,10 @@
 // Sets the classic options (-tab, -tau, -noise, -err) found in the argument
 // words (the program's name first, the long options taken out) and tells
 // whether the run must stop; prints nothing. For a BadValue, *problem says
-// what is wrong, e.g. -noise takes a number, not "45,000". The options are
-// read in that order and the first stop wins; -help is looked for last.
+// what is wrong, e.g. -noise takes a number, not "45,000"; delays that are
+// not finite and above 0, more than three after -tau, or a set no series
+// can have (delay_set.h) are BadValues too. The options are read in that
+// order and the first stop wins; -help is looked for last.
 enum class InputStop { None, NoRatio, Help, BadValue };
 InputStop readOptions(const std::vector<std::string> &words, Settings *settings,
                       std::string *problem);

@@ -3,10 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
-
-// The delays as the option that set them would give them, e.g.
-// "-tau 1.93 3.73 7.22" or "--delays 1.93,3.73,7.22,10.8".
 std::string delaysAsGiven(const Settings &settings)
 {
     std::string text = settings.delaysGiven ? "--delays" : "-tau";
@@ -19,6 +15,8 @@ std::string delaysAsGiven(const Settings &settings)
     }
     return text;
 }
+
+namespace {
 
 // The sine is fitted over delays in seconds: a delay of 1 s or more is
 // almost surely milliseconds, and one that is 0, negative or not finite
@@ -55,8 +53,51 @@ std::vector<std::string> runWarnings(const Settings &settings)
     return warnings;
 }
 
+namespace {
+
+std::string shown(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+std::string noiseWarning(float noise)
+{
+    if (noise == 0.0f)
+        return "kova: warning: -noise is missing or 0: the S/N column is HEIGHT / 0 (inf or nan), "
+               "not a signal-to-noise ratio";
+    if (!std::isfinite(noise))
+        return "kova: warning: -noise " + shown(noise) + ": the S/N column is HEIGHT / " +
+               shown(noise) + ", not a signal-to-noise ratio";
+    if (noise < 0.0f)
+        return "kova: warning: -noise " + shown(noise) +
+               " is negative: the S/N column is HEIGHT / " + shown(noise) +
+               ", the signal-to-noise ratio with its sign turned";
+    return "";
+}
+
+}  // namespace
+
+std::vector<std::string> ratioWarnings(const Settings &settings)
+{
+    std::vector<std::string> warnings;
+    if (settings.SIM_ERR == 0) {
+        const std::string noise = noiseWarning(settings.NOISE);
+        if (!noise.empty())
+            warnings.push_back(noise);
+    } else if (std::fabs(settings.SN) < 1.0f) {
+        warnings.push_back("kova: warning: -err " + shown(settings.SN) +
+                           ": an S/N below 1 in size is noise larger than the signal; the "
+                           "errors show the noise, not a precision of A and J");
+    }
+    return warnings;
+}
+
 void printRunWarnings(const Settings &settings, std::FILE *messages)
 {
     for (const std::string &warning : runWarnings(settings))
         std::fprintf(messages, "%s\n", warning.c_str());
+    for (const std::string &warning : ratioWarnings(settings))
+        std::fprintf(stderr, "%s\n", warning.c_str());
 }

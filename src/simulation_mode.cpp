@@ -1,6 +1,7 @@
 #include "simulation_mode.h"
 
 #include "error_sim.h"
+#include "output_check.h"
 #include "output_file.h"
 #include "report.h"
 #include "run_control.h"
@@ -10,6 +11,9 @@
 
 void errorSimulationStage(const Settings &settings, std::FILE *messages)
 {
+    std::string outputError;
+    if (!settings.plotFile.empty() && !checkOutputFile(settings.plotFile, "", &outputError))
+        stop(messages, "kova: " + outputError);
     printRunWarnings(settings, messages);
     std::vector<float> fittedJ;
     const bool plot = !settings.plotFile.empty();

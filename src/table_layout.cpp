@@ -184,7 +184,8 @@ constexpr int classicColumns = 33;
 PeakColumns classicColumnsOf(const TableLayout &layout, int delays)
 {
     PeakColumns c;
-    const int columns = layout.sawVars ? layout.varsCount : classicColumns;
+    const int named = static_cast<int>(namedIntensityFields(layout).size());
+    const int columns = layout.sawVars ? layout.varsCount - named : classicColumns;
     c.index = layout.sawVars ? layout.indexField : 0;
     c.height = layout.sawVars ? layout.heightField : 25;
     c.assignment = layout.sawVars ? layout.assignmentField : 30;
@@ -195,6 +196,16 @@ PeakColumns classicColumnsOf(const TableLayout &layout, int delays)
 }
 
 }  // namespace
+
+std::vector<int> namedIntensityFields(const TableLayout &layout)
+{
+    if (!layout.intensityFields.empty())
+        return layout.intensityFields;
+    std::vector<int> fields;
+    for (int k = classicColumns; k < layout.varsCount; ++k)
+        fields.push_back(k);
+    return fields;
+}
 
 std::optional<PeakColumns> peakColumnsOf(const TableLayout &layout, int delays)
 {

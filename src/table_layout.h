@@ -10,9 +10,13 @@
 //   fields as VARS has names (more are ignored); its HEIGHT and intensities
 //   must read as numbers.
 // - A table without Z_A columns, or without a VARS line at all, is read the
-//   classic way if it is 3D: the intensities are the fields after the
-//   columns VARS names, one per delay (34-36 after the 33 standard columns
-//   for three delays). HEIGHT and ASS are taken where VARS names them,
+//   classic way if it is 3D: the intensities are the N fields after the 33
+//   standard columns, one per delay (34-36 for three delays), whether or not
+//   VARS names them and whatever it calls them (I0 I1 I2). A VARS line that
+//   names a different number of columns after the 33 than there are delays
+//   is refused, as Z_A columns that do not match the delays are. A reduced
+//   table (VARS names fewer than 33 columns) has its intensities after the
+//   columns VARS names. HEIGHT and ASS are taken where VARS names them,
 //   which in the 33 standard columns are fields 26 and 31, the fields kova
 //   has always read; without a VARS line those two fields are used.
 // - Any other table (2D or 4D without Z_A columns, or one whose VARS line
@@ -67,6 +71,11 @@ struct PeakColumns {
 // The peak columns of a table with this layout, or nullopt if the table is
 // not read (see refusalOf). A classic table carries `delays` intensities.
 std::optional<PeakColumns> peakColumnsOf(const TableLayout &layout, int delays);
+
+// The intensity columns the VARS line names, in order: the Z_A columns, or
+// in a classic table the columns after the 33 standard ones. Empty when it
+// names none (the intensities then follow the named columns unnamed).
+std::vector<int> namedIntensityFields(const TableLayout &layout);
 
 // For a table peakColumnsOf refuses, what it is, e.g. "a 2D peak table (its
 // VARS line has no Z_AXIS)"; empty for a table that is read.

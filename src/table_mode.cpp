@@ -12,6 +12,7 @@
 #include "assignment_fits.h"
 #include "fit_quality.h"
 #include "noise_kind.h"
+#include "output_check.h"
 #include "output_file.h"
 #include "peak_mc.h"
 #include "report.h"
@@ -162,6 +163,10 @@ void peakTableStage(const Settings &settings, std::FILE *messages)
     std::FILE *table = openTable(settings.nmrDrawTab);
     if (table == nullptr)
         stop(messages, "Error opening input file " + name + " ...");
+    std::string outputError;
+    if (!settings.plotFile.empty() &&
+        !checkOutputFile(settings.plotFile, settings.nmrDrawTab, &outputError))
+        stop(messages, "kova: " + outputError);
     printRunWarnings(settings, messages);
 
     TableRun run = fitTable(table, messages, settings.tau,

@@ -2,6 +2,9 @@
 #include "table_reader.h"
 
 #include <utility>
+#include <vector>
+
+#include "fit.h"
 
 namespace {
 
@@ -18,14 +21,24 @@ bool isLayoutLine(const std::string &line)
            startsWith(line, "NULLSTRING");
 }
 
-// "has 4 intensity columns (Z_A0 to Z_A3) and 3 delays; give one delay per column"
-std::string seriesMismatch(int columns, int delays)
+// "has 4 intensity columns (Z_A0 to Z_A3) and 3 delays; give 4 delays, one
+// per column, with --delays", or why no number of delays would do.
+std::string intensityMismatch(const TableLayout &layout, const std::vector<int> &fields, int delays)
 {
-    const std::string last = "Z_A" + std::to_string(columns - 1);
-    const std::string named = columns == 1 ? " intensity column (" + last + ")"
-                                           : " intensity columns (Z_A0 to " + last + ")";
-    return "has " + std::to_string(columns) + named + " and " + std::to_string(delays) +
-           " delays; give one delay per column";
+    const int columns = static_cast<int>(fields.size());
+    // The names are the table's text, shown as a warning shows a field.
+    const std::string first = quoteField(layout.names[static_cast<std::size_t>(fields.front())]);
+    const std::string last = quoteField(layout.names[static_cast<std::size_t>(fields.back())]);
+    const std::string has = "has " + std::to_string(columns) +
+                            (columns == 1 ? " intensity column (" + first + ")"
+                                          : " intensity columns (" + first + " to " + last + ")");
+    if (columns < minDelays)
+        return has + "; kova needs at least " + std::to_string(minDelays) +
+               " spectra, one per delay";
+    if (columns > maxDelays)
+        return has + "; kova fits at most " + std::to_string(maxDelays) + " delays";
+    return has + " and " + std::to_string(delays) + " delays; give " + std::to_string(columns) +
+           " delays, one per column, with --delays";
 }
 
 }  // namespace
@@ -51,9 +64,9 @@ void TableReader::takeHeaderLine(const std::string &line)
     std::string other = refusalOf(layout_);
     if (!other.empty())
         return refuse(Stop::OtherDimension, std::move(other));
-    const int series = static_cast<int>(layout_.intensityFields.size());
-    if (series != 0 && series != delays_)
-        return refuse(Stop::Unreadable, seriesMismatch(series, delays_));
+    const std::vector<int> named = namedIntensityFields(layout_);
+    if (!named.empty() && static_cast<int>(named.size()) != delays_)
+        return refuse(Stop::Unreadable, intensityMismatch(layout_, named, delays_));
     format_ = lineFormatOf(layout_, delays_);
 }
 

@@ -6,7 +6,7 @@ void printUsage(std::FILE *out)
                "            [--mc] [--seed N] [--tsv] [--plot FILE]\n"
                "  or:  kova -err S/N [-tau T0 T1 T2 | --delays LIST]\n"
                "            [--seed N] [--tsv] [--plot FILE]\n"
-               "  or:  kova -help | --help | --version\n"
+               "  or:  kova -help | --help | -h | --version\n"
                "Fit A*sin(PI*J*tau) to the intensities of every assigned peak of a peak table\n"
                "(seriesTab Z_A columns, or a 3D CBCACONH-J table with one intensity per delay\n"
                "after its columns); with -err, estimate how precisely A and J are\n"
@@ -22,11 +22,14 @@ void printUsage(std::FILE *out)
                "  --seed N        seed the Monte Carlo runs with N (0 to 4294967295)\n"
                "  --tsv           write the report tab-separated; messages go to standard error\n"
                "  --plot FILE     write an SVG picture of the fits (-err: a histogram of J)\n"
-               "  --help          print this usage and exit\n"
+               "  --help, -h      print this usage and exit\n"
                "  --version       print the version and exit\n"
                "\n"
                "Values are separate words; one that is not wholly a number (45,000, 1.93ms)\n"
-               "stops the run. Exit status: 0 for a complete run, 1 otherwise.\n"
+               "stops the run, as do delays that are not finite and above 0, fewer than 3\n"
+               "distinct delays, or delays spanning more than a factor 10^4. A word that\n"
+               "begins with - and is no option is named on standard error (-nosie, -mc).\n"
+               "Exit status: 0 for a complete run, 1 otherwise.\n"
                "Full documentation: man kova\n",
                out);
 }

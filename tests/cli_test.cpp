@@ -2,6 +2,7 @@
 // vector, its standard output compared byte for byte, and its exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,13 +61,11 @@ const CliCase cliCases[] = {
     {"ErrNegativeZero", {"kova", "-err", "-0"}, noRatio, 1},
     {"ErrFollowedByHelp", {"kova", "-err", "-help"}, noRatio, 1},
     {"ErrThenLaterHelp", {"kova", "-err", "20", "-help"}, help, 1},
-    {"ErrValueJoinedByEquals", {"kova", "-err=20"}, noRatio, 1},
     {"ProgramNameEndingInErr", {"/opt/bin/kova-err", "-tab", missing}, noRatio, 1},
     {"NoTableGiven", {"kova", "-noise", "5"}, openError(""), 1},
     {"TableMissing", {"kova", "-tab", missing, "-noise", "5"}, openError(missing), 1},
     {"TableAsLastWord", {"kova", "-tab"}, openError(""), 1},
     {"TablePrefixOfLongerWord", {"kova", "-table", missing}, openError(missing), 1},
-    {"UpperCaseNotAnOption", {"kova", "-TAB", missing}, openError(""), 1},
     {"TableNamedLikeAnOption", {"kova", "-tab", "-noise", "5"}, openError("-noise"), 1},
     {"FirstTableWins", {"kova", "-tab", missing, "-tab", "other.tab"}, openError(missing), 1},
     {"TableNameContainingTau",
@@ -148,6 +147,11 @@ const std::string sixSeries = "VARS INDEX X_AXIS Y_AXIS HEIGHT ASS Z_A0 Z_A1 Z_A
                               "    1 1 1 +1.0e+05 W69 " +
                               sixIntensities + "\n";
 
+// The VARS line of a classic 3D table's 33 columns.
+const std::string classicVars =
+    "VARS   INDEX X_AXIS Y_AXIS Z_AXIS DX DY DZ X_PPM Y_PPM Z_PPM X_HZ Y_HZ Z_HZ XW YW ZW "
+    "XW_HZ YW_HZ ZW_HZ X1 X3 Y1 Y3 Z1 Z3 HEIGHT DHEIGHT VOL PCHI2 TYPE ASS CLUSTID MEMCNT";
+
 bool writeFixtures(const TempDir &dir)
 {
     for (const char *name : {"one.tab", "my peaks.tab", "run -err 5.tab"})
@@ -155,6 +159,9 @@ bool writeFixtures(const TempDir &dir)
     dir.write("four.tab", fourDelays);
     dir.write("six.tab", sixClassic);
     dir.write("six.ser", sixSeries);
+    dir.write("named.tab", classicVars + " I0 I1 I2\n" + onePeak);
+    dir.write("named4.tab", classicVars + " I0 I1 I2 I3\n" + fourDelays);
+    dir.write("huge.tab", peakFields.substr(0, peakFields.size() - 15) + "1e30 -2e30 3e30\n");
     dir.write("2d.tab", "VARS INDEX X_AXIS Y_AXIS\n");
     dir.write("none.tab", "REMARK no peak lines\n");
     dir.write("short.tab", "REMARK one short line\n    1 2 3\n");
@@ -262,7 +269,6 @@ const RunCase halfReadCases[] = {
 INSTANTIATE_TEST_SUITE_P(HalfRead, CliRun, testing::ValuesIn(halfReadCases), caseName);
 
 const std::string millis = ": delays are in seconds; these look like milliseconds\n";
-const std::string notSeconds = ": delays must be finite and above 0\n";
 
 // Delays that cannot be seconds: one warning before anything else; the run
 // goes on.
@@ -275,32 +281,26 @@ const RunCase delayWarningCases[] = {
          "Assignment:    1  RMS:    0.060  S/N:   20.00 A:    -0.925 J:   268.128\n",
      "",
      0},
-    {"ZeroDelay",
-     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "0"},
-     "Warning: -tau 0 0.00373 0.00722" + notSeconds +
-         "Assignment:    1  RMS:    0.560  S/N:   20.00 A:     0.297 J:   355.278\n",
-     "Note: 1 of 1 fits do not match the noise (chi2 probability below 0.001): 1\n" +
-         mismatchWarning,
-     0},
     // A run that stops at once is told only why.
     {"NoWarningBeforeTheOpenError",
-     {"kova", "-tab", missing, "-tau", "-1", "inf", "2"},
+     {"kova", "-tab", missing, "-tau", "1.93", "3.73", "7.22"},
      openError(missing),
      "",
      1},
     {"WarningBeforeTheTablesOwnWarnings",
-     {"kova", "-tab", "{dir}/short.tab", "-noise", "5000", "-tau", "-1", "inf", "2"},
-     "Warning: -tau -1 inf 2" + notSeconds +
+     {"kova", "-tab", "{dir}/short.tab", "-noise", "5000", "-tau", "1.93", "3.73", "7.22"},
+     "Warning: -tau 1.93 3.73 7.22" + millis +
          "Warning: line 2: has only 3 of 36 fields, line not fitted\n",
      nothingFitted,
      0},
     {"WarningOnStandardErrorWithTsv",
-     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "0", "--tsv"},
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "1.93", "3.73", "7.22", "--tsv"},
      "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\tchi2\n"
-     "1\t1\t1\t100000\t20\t0.560032427\t0.29657951\t355.277771\t0\t4278.83301\n",
-     "Warning: -tau 0 0.00373 0.00722" + notSeconds + referenceNote +
-         "Note: 1 of 1 fits do not match the noise (chi2 probability below 0.001): 1\n" +
-         mismatchWarning,
+     "1\t1\t1\t100000\t20\t0.059518598\t-0.925385177\t268.127869\t1\t4.96411228\n",
+     "Warning: -tau 1.93 3.73 7.22" + millis +
+         "Note: 1 of 1 fits were repeated in normalised units (the fit from A = 1.1, J = 260 "
+         "stopped short of the minimum)\n" +
+         referenceNote,
      0},
     {"ErrorSimulationWarnsToo",
      {"kova", "-err", "20", "--seed", "1", "-tau", "1.93", "3.73", "7.22"},
@@ -359,7 +359,7 @@ const RunCase standardInputCases[] = {
      0,
      "one.tab"},
     {"NotThreeD",
-     {"kova", "-tab", "-"},
+     {"kova", "-tab", "-", "-noise", "5000"},
      "Error: standard input is a 2D peak table (its VARS line has no Z_AXIS); kova fits 3D "
      "CBCACONH-J tables\n",
      "",
@@ -371,7 +371,7 @@ const RunCase standardInputCases[] = {
      "",
      1},
     {"DirectoryAsStandardInput",
-     {"kova", "-tab", "-"},
+     {"kova", "-tab", "-", "-noise", "5000"},
      "Error reading input file standard input: Is a directory\n",
      "",
      1,
@@ -384,7 +384,7 @@ const std::string usage =
     "            [--mc] [--seed N] [--tsv] [--plot FILE]\n"
     "  or:  kova -err S/N [-tau T0 T1 T2 | --delays LIST]\n"
     "            [--seed N] [--tsv] [--plot FILE]\n"
-    "  or:  kova -help | --help | --version\n"
+    "  or:  kova -help | --help | -h | --version\n"
     "Fit A*sin(PI*J*tau) to the intensities of every assigned peak of a peak table\n"
     "(seriesTab Z_A columns, or a 3D CBCACONH-J table with one intensity per delay\n"
     "after its columns); with -err, estimate how precisely A and J are\n"
@@ -400,11 +400,14 @@ const std::string usage =
     "  --seed N        seed the Monte Carlo runs with N (0 to 4294967295)\n"
     "  --tsv           write the report tab-separated; messages go to standard error\n"
     "  --plot FILE     write an SVG picture of the fits (-err: a histogram of J)\n"
-    "  --help          print this usage and exit\n"
+    "  --help, -h      print this usage and exit\n"
     "  --version       print the version and exit\n"
     "\n"
     "Values are separate words; one that is not wholly a number (45,000, 1.93ms)\n"
-    "stops the run. Exit status: 0 for a complete run, 1 otherwise.\n"
+    "stops the run, as do delays that are not finite and above 0, fewer than 3\n"
+    "distinct delays, or delays spanning more than a factor 10^4. A word that\n"
+    "begins with - and is no option is named on standard error (-nosie, -mc).\n"
+    "Exit status: 0 for a complete run, 1 otherwise.\n"
     "Full documentation: man kova\n";
 
 const RunCase usageCases[] = {
@@ -520,10 +523,29 @@ const RunCase delaysCases[] = {
      "Assignment: W69   RMS:    0.000  S/N:   20.00 A:     1.000 J:   290.000\n",
      "",
      0},
+    // The intensities of a classic table are the fields after its 33
+    // columns, also when VARS names them.
+    {"IntensitiesNamedOnTheVarsLine",
+     {"kova", "-tab", "{dir}/named.tab", "-noise", "5000"},
+     "Assignment:    1  RMS:    0.001  S/N:   20.00 A:     0.987 J:   290.111\n",
+     "",
+     0},
+    {"FourNamedIntensitiesFourDelays",
+     {"kova", "-tab", "{dir}/named4.tab", "-noise", "5000", "--delays",
+      "0.00193,0.00373,0.00722,0.0108"},
+     "Assignment:    1  RMS:    0.001  S/N:   20.00 A:     0.987 J:   290.090\n",
+     "",
+     0},
+    {"FourNamedIntensitiesThreeDelays",
+     {"kova", "-tab", "{dir}/named4.tab", "-noise", "5000"},
+     "Error: {dir}/named4.tab has 4 intensity columns (I0 to I3) and 3 delays; give 4 delays, "
+     "one per column, with --delays\n",
+     "",
+     1},
     {"SixColumnsThreeDelays",
      {"kova", "-tab", "{dir}/six.ser", "-noise", "5000"},
-     "Error: {dir}/six.ser has 6 intensity columns (Z_A0 to Z_A5) and 3 delays; give one delay "
-     "per column\n",
+     "Error: {dir}/six.ser has 6 intensity columns (Z_A0 to Z_A5) and 3 delays; give 6 delays, "
+     "one per column, with --delays\n",
      "",
      1},
     {"ThreeIntensitiesSixDelays",
@@ -634,6 +656,198 @@ const RunCase searchCases[] = {
      1},
 };
 INSTANTIATE_TEST_SUITE_P(Search, CliRun, testing::ValuesIn(searchCases), caseName);
+std::string stray(const std::string &word, const std::string &meant)
+{
+    return "kova: warning: \"" + word + "\" is not an option (did you mean " + meant + "?)\n";
+}
+
+const std::string noNoise = "kova: warning: -noise is missing or 0: the S/N column is HEIGHT / 0 "
+                            "(inf or nan), not a signal-to-noise ratio\n";
+const std::string infReport =
+    "Assignment:    1  RMS:    0.001  S/N:     inf A:     0.987 J:   290.111\n";
+const std::string notFinite = ": delays must be finite and above 0, not ";
+
+// Mistakes that used to give a report that looked fine: refused with one
+// line and status 1, or named on standard error with the report as it was.
+const RunCase mistakeCases[] = {
+    {"TauZero",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "0", "0", "0"},
+     "kova: -tau" + notFinite + "\"0\"\n",
+     "",
+     1},
+    {"TauNotANumber",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "nan", "0.00373", "0.00722"},
+     "kova: -tau" + notFinite + "\"nan\"\n",
+     "",
+     1},
+    {"TauRefusedBeforeTheTableIsOpened",
+     {"kova", "-tab", missing, "-tau", "-1", "inf", "2"},
+     "kova: -tau" + notFinite + "\"-1\"\n",
+     "",
+     1},
+    {"TauRefusalOnStandardErrorWithTsv",
+     {"kova", "-tab", "{dir}/one.tab", "-tau", "0.002", "inf", "--tsv"},
+     "",
+     "kova: -tau" + notFinite + "\"inf\"\n",
+     1},
+    {"TauWithFiveDelays",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "0.001", "0.002", "0.003", "0.004",
+      "0.005"},
+     "kova: -tau takes 3 delays, not 5; give them all with --delays "
+     "0.001,0.002,0.003,0.004,0.005\n",
+     "",
+     1},
+    {"TauWithSixDelaysTheListWhole",
+     {"kova", "-tab", "{dir}/six.tab", "-noise", "5000", "-tau", "0.00193", "0.00373", "0.00553",
+      "0.00722", "0.00901", " 0.0108 "},
+     "kova: -tau takes 3 delays, not 6; give them all with --delays " + sixDelays + "\n",
+     "",
+     1},
+    {"DelaysAllTheSame",
+     {"kova", "-err", "20", "--delays", "0.001,0.001,0.001"},
+     "kova: --delays 0.001,0.001,0.001: 1 distinct delay; A and J need at least 3\n",
+     "",
+     1},
+    {"DelaysTwoDistinct",
+     {"kova", "-err", "20", "--delays", "1e-30,1e-30,1e-29"},
+     "kova: --delays 1e-30,1e-30,1e-29: 2 distinct delays; A and J need at least 3\n",
+     "",
+     1},
+    {"TauSpanningMoreThanTenThousand",
+     {"kova", "-err", "20", "-tau", "0.00001", "0.002", "0.2"},
+     "kova: -tau 1e-05 0.002 0.2: the longest delay is 2e+04 times the shortest; one series "
+     "spans at most 10^4\n",
+     "",
+     1},
+    {"FitThatIsNotFinite",
+     {"kova", "-tab", "{dir}/huge.tab", "-noise", "5000", "--mc", "--seed", "1"},
+     "Warning: line 1: the fit is not finite (RMS inf, A 1.375, J 325), line not fitted\n",
+     nothingFitted,
+     0},
+    {"PlotInAMissingDirectoryStopsBeforeTheFits",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "--mc", "--seed", "1", "--plot",
+      "{dir}/no/such.svg"},
+     "kova: cannot write {dir}/no/such.svg: No such file or directory\n",
+     "",
+     1},
+    {"PlotOverTheTableStopsBeforeTheFits",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "--plot", "{dir}/one.tab", "--tsv"},
+     "",
+     "kova: refusing to write {dir}/one.tab: it is the input table\n",
+     1},
+    {"HistogramIntoADirectory",
+     {"kova", "-err", "20", "--seed", "1", "--plot", "{dir}"},
+     "kova: cannot write {dir}: Is a directory\n",
+     "",
+     1},
+    {"MistypedNoise",
+     {"kova", "-tab", "{dir}/one.tab", "-nosie", "5000"},
+     infReport,
+     stray("-nosie", "-noise") + noNoise,
+     0},
+    {"NoiseCutShort",
+     {"kova", "-tab", "{dir}/one.tab", "-n", "5000"},
+     infReport,
+     stray("-n", "-noise") + noNoise,
+     0},
+    {"NoiseJoinedByEquals",
+     {"kova", "-tab", "{dir}/one.tab", "-noise=5000"},
+     infReport,
+     stray("-noise=5000", "-noise 5000") + noNoise,
+     0},
+    {"MonteCarloWithOneDash",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-mc"},
+     oneReport,
+     stray("-mc", "--mc"),
+     0},
+    {"DelaysWithOneDash",
+     {"kova", "-tab", "{dir}/four.tab", "-noise", "5000", "-delays",
+      "0.00193,0.00373,0.00722,0.0108"},
+     oneReport,
+     stray("-delays", "--delays"),
+     0},
+    {"UpperCaseNotAnOption", {"kova", "-TAB", missing}, openError(""), stray("-TAB", "-tab"), 1},
+    {"ErrValueJoinedByEquals", {"kova", "-err=20"}, noRatio, stray("-err=20", "-err 20"), 1},
+    {"NoNoise", {"kova", "-tab", "{dir}/one.tab"}, infReport, noNoise, 0},
+    {"ZeroNoise", {"kova", "-tab", "{dir}/one.tab", "-noise", "0"}, infReport, noNoise, 0},
+    {"NegativeNoise",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "-5000"},
+     "Assignment:    1  RMS:    0.001  S/N:  -20.00 A:     0.987 J:   290.111\n",
+     "kova: warning: -noise -5000 is negative: the S/N column is HEIGHT / -5000, the "
+     "signal-to-noise ratio with its sign turned\n",
+     0},
+    {"RatioBelowOne",
+     {"kova", "-err", "0.5", "--seed", "1"},
+     "S/N:    0.50    ERR_A:    3.473    ERR_J:  173.798\n",
+     "kova: warning: -err 0.5: an S/N below 1 in size is noise larger than the signal; the "
+     "errors show the noise, not a precision of A and J\n",
+     0},
+    {"ShortHelp", {"kova", "-h"}, usage, "", 0},
+};
+INSTANTIATE_TEST_SUITE_P(Mistakes, CliRun, testing::ValuesIn(mistakeCases), caseName);
+
+// Correct runs near the mistakes stay quiet: nothing on standard error.
+const RunCase quietCases[] = {
+    {"TauWrittenOut",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "0.00193", "0.00373", "0.00722"},
+     oneReport,
+     "",
+     0},
+    {"RepeatedDelays",
+     {"kova", "-err", "20", "--seed", "1", "--delays", "0.00193,0.00193,0.00373,0.00722"},
+     "S/N:   20.00    ERR_A:    0.035    ERR_J:    2.409\n",
+     "",
+     0},
+    {"NegativeRatio",
+     {"kova", "-err", "-5", "--seed", "1"},
+     "S/N:   -5.00    ERR_A:    0.195    ERR_J:   19.433\n",
+     "",
+     0},
+    {"InfiniteRatio",
+     {"kova", "-err", "inf", "--seed", "1"},
+     "S/N:     inf    ERR_A:    0.000    ERR_J:    0.001\n",
+     "",
+     0},
+    {"ProgramNamedKovaErrWithANegativeRatio",
+     {"kova-err", "-5", "--seed", "1"},
+     "S/N:   -5.00    ERR_A:    0.195    ERR_J:   19.433\n",
+     "",
+     0},
+    {"WrittenPlot",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "--plot", "/dev/null"},
+     oneReport,
+     referenceNote,
+     0},
+};
+INSTANTIATE_TEST_SUITE_P(Quiet, CliRun, testing::ValuesIn(quietCases), caseName);
+
+// The examples' runs, as the README gives them, gain nothing on standard
+// error from the checks of mistakes: where the noise enters the output, the
+// note of the intensities' kind is all they say.
+TEST(CliQuiet, ExampleRunsSayNothingOnStandardError)
+{
+    const std::string tab = KOVA_SOURCE_DIR "/examples/cbcaconh-j.tab";
+    const std::string ser = KOVA_SOURCE_DIR "/examples/cbcaconh-j-labels.ser";
+    const std::vector<std::vector<std::string>> runs = {
+        {"kova", "-tab", ser, "-noise", "45000"},
+        {"kova", "-tab", tab, "-noise", "45000", "--mc", "--seed", "1"},
+        {"kova", "-tab", ser, "-noise", "45000", "-tau", "0.00193", "0.00373", "0.00722"},
+        {"kova", "-table", tab, "--noise", "45000", "--plot", "/dev/null"},
+        {"kova", "-err", "10", "--seed", "1", "--delays",
+         "0.00193,0.002988,0.004046,0.005104,0.006162,0.00722"},
+    };
+    for (const auto &run : runs) {
+        const RunResult r = runKova(run);
+        const bool noiseShows = std::find_if(run.begin(), run.end(),
+                                             [](const std::string &w) {
+                                                 return w == "--mc" || w == "--plot";
+                                             }) != run.end() &&
+                                run[1] != "-err";
+        EXPECT_EQ(r.err, noiseShows ? referenceNote : "") << run[2];
+        EXPECT_EQ(r.status, 0) << run[2];
+        EXPECT_NE(r.out, "");
+    }
+}
 
 TEST(CliDelays, ThreeDelaysAreTheSameRunAsTau)
 {

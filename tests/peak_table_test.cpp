@@ -454,7 +454,8 @@ TEST(PeakTable, RealTablesOfOtherDimensionsAreRefused)
                                           : "a 2D peak table (its VARS line has no Z_AXIS)";
         const std::string why =
             std::string(name).find("seriestab") != std::string::npos
-                ? "has 2 intensity columns (Z_A0 to Z_A1) and 3 delays; give one delay per column"
+                ? "has 2 intensity columns (Z_A0 to Z_A1); kova needs at least 3 spectra, one per "
+                  "delay"
                 : "is " + dimension + "; kova fits 3D CBCACONH-J tables";
         EXPECT_EQ(r.out, "Error: " + dir + name + " " + why + "\n");
         EXPECT_EQ(r.status, 1) << name;

@@ -111,4 +111,51 @@ TEST_P(RunWarnings, AreExactly)
 INSTANTIATE_TEST_SUITE_P(Cases, RunWarnings, testing::ValuesIn(warningCases),
                          [](const testing::TestParamInfo<WarningCase> &i) { return i.param.name; });
 
+// What S/N means when it is no ratio of signal to noise: for standard error.
+TEST(RatioWarnings, SayWhatTheSnColumnIs)
+{
+    const std::string missing = "kova: warning: -noise is missing or 0: the S/N column is "
+                                "HEIGHT / 0 (inf or nan), not a signal-to-noise ratio";
+    const std::string belowOne = ": an S/N below 1 in size is noise larger than the signal; the "
+                                 "errors show the noise, not a precision of A and J";
+    const struct {
+        bool err;
+        float value;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {false, 45000.0f, {}},
+        {false, 0.0f, {missing}},
+        {false, -0.0f, {missing}},
+        {false,
+         -45000.0f,
+         {"kova: warning: -noise -45000 is negative: the S/N column is HEIGHT / -45000, the "
+          "signal-to-noise ratio with its sign turned"}},
+        {false,
+         inf,
+         {"kova: warning: -noise inf: the S/N column is HEIGHT / inf, not a signal-to-noise "
+          "ratio"}},
+        {false,
+         std::nanf(""),
+         {"kova: warning: -noise nan: the S/N column is HEIGHT / nan, not a signal-to-noise "
+          "ratio"}},
+        {true, 20.0f, {}},
+        {true, 1.0f, {}},
+        {true, -1.0f, {}},
+        {true, -inf, {}},
+        {true, 0.5f, {"kova: warning: -err 0.5" + belowOne}},
+        {true, -1e-30f, {"kova: warning: -err -1e-30" + belowOne}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        Settings s;
+        if (c.err) {
+            s.SIM_ERR = 1;
+            s.SN = c.value;
+        } else {
+            s.NOISE = c.value;
+        }
+        EXPECT_EQ(ratioWarnings(s), c.warnings);
+    }
+}
+
 }  // namespace

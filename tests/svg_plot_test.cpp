@@ -92,13 +92,13 @@ FitRecord exactFit(float A, float J, const std::vector<float> &tau)
     return r;
 }
 
-TEST(SvgFile, UnwritablePlotIsSaidAfterTheReport)
+// A picture that cannot be written stops the run before the fits: nothing
+// of the report is printed.
+TEST(SvgFile, UnwritablePlotIsSaidBeforeTheReport)
 {
-    const std::string report = runKova({"kova", "-tab", example, "-noise", "45000"}).out;
     const RunResult r =
         runKova({"kova", "-tab", example, "-noise", "45000", "--plot", "/nonexistent/fits.svg"});
-    EXPECT_EQ(r.out,
-              report + "kova: cannot write /nonexistent/fits.svg: No such file or directory\n");
+    EXPECT_EQ(r.out, "kova: cannot write /nonexistent/fits.svg: No such file or directory\n");
     EXPECT_EQ(r.status, 1);
 
     const RunResult err = runKova({"kova", "-err", "20", "--plot", "/nonexistent/j.svg"});
@@ -106,15 +106,14 @@ TEST(SvgFile, UnwritablePlotIsSaidAfterTheReport)
     EXPECT_NE(err.out.find("kova: cannot write /nonexistent/j.svg"), std::string::npos);
 }
 
-TEST(SvgFile, InputTableIsRefusedAfterTheReport)
+TEST(SvgFile, InputTableIsRefusedBeforeTheReport)
 {
     TempDir dir;
     const std::string table = dir.write("peaks.tab", readFile(example));
     const std::string link = dir.path() + "/fits.svg";
     ASSERT_EQ(symlink("peaks.tab", link.c_str()), 0);
-    const std::string report = runKova({"kova", "-tab", table, "-noise", "45000"}).out;
     const RunResult r = runKova({"kova", "-tab", table, "-noise", "45000", "--plot", link});
-    EXPECT_EQ(r.out, report + "kova: refusing to write " + link + ": it is the input table\n");
+    EXPECT_EQ(r.out, "kova: refusing to write " + link + ": it is the input table\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(readFile(table), readFile(example));
 }

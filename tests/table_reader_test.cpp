@@ -110,7 +110,13 @@ TEST(TableReader, ClassicTableFindsItsColumnsByName)
 TEST(TableReader, HeaderLinesThatStopTheReadingSayWhy)
 {
     const SeriesPeak p = modelPeak("M1CA", 1.0, 300.0);
-    const std::string mismatch = " delays; give one delay per column\n";
+    const std::string fewSpectra = "; kova needs at least 3 spectra, one per delay\n";
+    const std::string giveFour = " and 3 delays; give 4 delays, one per column, with --delays\n";
+    std::vector<std::string> namedFour = columns3d;
+    for (const char *name : {"I0", "I1", "I2", "I3"})
+        namedFour.push_back(name);
+    std::vector<std::string> namedOne = columns3d;
+    namedOne.push_back("NOTE\x1b[2J");
     const std::string notRead = "Error: peaks.ser cannot be read: ";
     const struct {
         const char *what;
@@ -118,11 +124,18 @@ TEST(TableReader, HeaderLinesThatStopTheReadingSayWhy)
         std::string out;
     } cases[] = {
         {"two intensity columns", "VARS INDEX X_AXIS Y_AXIS HEIGHT ASS Z_A0 Z_A1\n",
-         "Error: peaks.ser has 2 intensity columns (Z_A0 to Z_A1) and 3" + mismatch},
+         "Error: peaks.ser has 2 intensity columns (Z_A0 to Z_A1)" + fewSpectra},
         {"four intensity columns", seriesTable(withSeries(columns3d, 4), {p}),
-         "Error: peaks.ser has 4 intensity columns (Z_A0 to Z_A3) and 3" + mismatch},
+         "Error: peaks.ser has 4 intensity columns (Z_A0 to Z_A3)" + giveFour},
         {"one intensity column", "VARS INDEX X_AXIS Y_AXIS Z_AXIS HEIGHT ASS Z_A0\n",
-         "Error: peaks.ser has 1 intensity column (Z_A0) and 3" + mismatch},
+         "Error: peaks.ser has 1 intensity column (Z_A0)" + fewSpectra},
+        {"65 intensity columns", seriesTable(withSeries(columns3d, 65), {}),
+         "Error: peaks.ser has 65 intensity columns (Z_A0 to Z_A64); kova fits at most 64 "
+         "delays\n"},
+        {"four columns named after the 33 of a classic table", seriesTable(namedFour, {}),
+         "Error: peaks.ser has 4 intensity columns (I0 to I3)" + giveFour},
+        {"one column named after the 33", seriesTable(namedOne, {}),
+         "Error: peaks.ser has 1 intensity column (NOTE\\x1b[2J)" + fewSpectra},
         {"no HEIGHT", "VARS INDEX X_AXIS Y_AXIS Z_AXIS ASS Z_A0 Z_A1 Z_A2\n",
          notRead + "its VARS line has no HEIGHT column\n"},
         {"no ASS, classic", "VARS INDEX X_AXIS Y_AXIS Z_AXIS HEIGHT\n",
@@ -342,7 +355,8 @@ TEST(TableReader, SixDelaysFromAClassicTableAndFromSixIntensityColumns)
     const StageRun three = fitInProcess(series, defaultDelays);
     EXPECT_EQ(three.run.outcome, TableRun::Outcome::Unreadable);
     EXPECT_EQ(three.run.problem,
-              "has 6 intensity columns (Z_A0 to Z_A5) and 3 delays; give one delay per column");
+              "has 6 intensity columns (Z_A0 to Z_A5) and 3 delays; give 6 delays, one per "
+              "column, with --delays");
     EXPECT_EQ(fitInProcess(classic, defaultDelays).run.M.size(), 2u);
 
     // A classic line with three intensities is short of six.
