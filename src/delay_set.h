@@ -18,4 +18,16 @@ constexpr double maxDelaySpan = 1e4;
 // e.g. "2 distinct delays; A and J need at least 3".
 std::string delaySetProblem(const std::vector<float> &tau);
 
+// Delays that leave J ambiguous in the search window `lo` to `hi` Hz
+// whatever the noise: "" when there is no such design fault, else what it
+// is, e.g. "every delay is a multiple of 2 ms, so J and 1000 - J fit
+// alike". Two such faults are told:
+// - every delay a multiple of one step d: sin(PI J k d) is the same curve
+//   (with A of the other sign) at J and 2 / d - J, and the step is long
+//   enough (d >= 1 / hi) for both to lie in the window;
+// - a shortest delay of 1 / (2 lo) or more: every J of the window has then
+//   turned past half a period before the first point, which no J
+//   experiment records and delays ten times too long give.
+std::string delayDesignProblem(const std::vector<float> &tau, double lo, double hi);
+
 #endif

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "delay_set.h"
+
 std::string delaysAsGiven(const Settings &settings)
 {
     std::string text = settings.delaysGiven ? "--delays" : "-tau";
@@ -35,6 +37,10 @@ std::string delaysWarning(const Settings &settings)
     if (large)
         return "Warning: " + delaysAsGiven(settings) +
                ": delays are in seconds; these look like milliseconds";
+    const JWindow window = settings.jRange ? *settings.jRange : defaultJWindow;
+    const std::string design = delayDesignProblem(settings.tau, window.lo, window.hi);
+    if (!design.empty())
+        return "Warning: " + delaysAsGiven(settings) + ": " + design;
     return "";
 }
 

@@ -35,3 +35,28 @@ TEST(DelaySet, RefusesTooFewDistinctDelaysAndTooWideASpan)
 }
 
 }  // namespace
+
+// Designs that leave J ambiguous whatever the noise, in the default window
+// of 50 to 700 Hz, and designs that do not.
+TEST(DelaySet, NamesDesignsThatFoldJ)
+{
+    const struct {
+        std::vector<float> tau;
+        const char *problem;
+    } cases[] = {
+        {{0.00193f, 0.00373f, 0.00722f}, ""},
+        {{0.00193f, 0.002988f, 0.004046f, 0.005104f, 0.006162f, 0.00722f}, ""},
+        {{0.002f, 0.004f, 0.006f, 0.008f},
+         "every delay is a multiple of 2 ms, so J and 1000 - J fit alike; move a delay off that "
+         "grid"},
+        {{0.001f, 0.002f, 0.003f, 0.004f}, ""},  // folds at 2000 - J, beyond the window
+        {{0.0193f, 0.0373f, 0.0722f},
+         "the shortest delay is 19.3 ms, past half a period of every J in the window; are the "
+         "delays ten times too long?"},
+        {{0.004f, 0.004f, 0.004f}, ""},  // refused elsewhere, not named twice
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(delayDesignProblem(c.tau, 50.0, 700.0), c.problem) << c.tau.front();
+    EXPECT_EQ(delayDesignProblem({0.002f, 0.004f, 0.006f, 0.008f}, 50.0, 400.0), "")
+        << "a window that does not reach the fold";
+}
