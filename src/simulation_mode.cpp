@@ -2,6 +2,7 @@
 
 #include "error_sim.h"
 #include "output_file.h"
+#include "planning_mode.h"
 #include "report.h"
 #include "run_control.h"
 #include "run_warnings.h"
@@ -10,6 +11,10 @@
 
 void errorSimulationStage(const Settings &settings, std::FILE *messages)
 {
+    if (settings.jScan) {
+        jScanStage(settings, messages);
+        return;
+    }
     printRunWarnings(settings, messages);
     std::vector<float> fittedJ;
     const bool plot = !settings.plotFile.empty();

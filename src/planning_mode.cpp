@@ -1,0 +1,202 @@
+#include "planning_mode.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <ctime>
+#include <functional>
+
+#include "design.h"
+#include "j_scan.h"
+#include "output_file.h"
+#include "run_control.h"
+#include "run_warnings.h"
+#include "scan_plot.h"
+#include "table_fit.h"
+
+namespace {
+
+// Coordinate descents a design search makes: from the even spread and from
+// random designs. More find no better design in the cases measured.
+constexpr int designStarts = 8;
+
+// Designs the Monte Carlo checks, best ranked first, for one keeping ALIAS
+// at or below maxAlias at every J.
+constexpr int designsChecked = 3;
+constexpr double maxAlias = 0.01;
+
+std::string number(double v)
+{
+    char s[32];
+    std::snprintf(s, sizeof s, "%g", v);
+    return s;
+}
+
+std::string delayList(const std::vector<float> &delays)
+{
+    std::string s;
+    for (const float d : delays)
+        s += (s.empty() ? "" : ",") + number(static_cast<double>(d));
+    return s;
+}
+
+std::uint64_t monteCarloBase(const Settings &settings)
+{
+    return settings.seedGiven ? settings.seed : static_cast<std::uint64_t>(std::time(nullptr));
+}
+
+// "\rkova: WHAT: K of N J values" on a terminal only.
+std::function<void(std::size_t)> progressLine(const std::string &what, std::size_t total)
+{
+    if (isatty(STDERR_FILENO) == 0)
+        return nullptr;
+    return [what, total](std::size_t done) {
+        std::fprintf(stderr, "\rkova: %s: %zu of %zu J values", what.c_str(), done, total);
+        if (done == total)
+            std::fprintf(stderr, "\r%*s\r", 60, "");
+    };
+}
+
+// A J beyond the window of the global J search can never be fitted.
+void warnBeyondWindow(const Settings &settings, const std::optional<JWindow> &window,
+                      std::FILE *messages)
+{
+    if (window && (settings.jScan->lo < window->lo || settings.jScan->hi > window->hi))
+        std::fprintf(messages,
+                     "Warning: the fit searches J from %g to %g Hz; J beyond that cannot be "
+                     "found (see --j-range)\n",
+                     static_cast<double>(window->lo), static_cast<double>(window->hi));
+}
+
+void writePicture(const Settings &settings, const std::vector<ScanSeries> &series,
+                  std::FILE *messages)
+{
+    std::string error;
+    const auto picture = [&](std::FILE *out) { writeScanSvg(out, series, settings.SN); };
+    if (!settings.plotFile.empty() && !writeOutputFile(settings.plotFile, "", picture, &error))
+        stop(messages, "kova: " + error);
+}
+
+struct Checked {
+    std::vector<float> delays;
+    std::vector<ScanRow> rows;
+};
+
+// The best ranked design whose Monte Carlo keeps ALIAS at or below 1 %;
+// where none of those checked does, the one with the least ALIAS.
+Checked confirmedDesign(const std::vector<std::vector<float>> &ranked, const Settings &settings,
+                        const std::vector<double> &Js, const std::optional<JWindow> &window,
+                        std::uint64_t base, std::FILE *messages)
+{
+    Checked best;
+    for (std::size_t k = 0; k < ranked.size() && k < designsChecked; ++k) {
+        Checked c{ranked[k], scanErrors(settings.SN, Js, ranked[k], window, base,
+                                        progressLine("--design: checking", Js.size()))};
+        if (best.rows.empty() || worstAlias(c.rows) < worstAlias(best.rows))
+            best = c;
+        if (worstAlias(c.rows) <= maxAlias)
+            return c;
+    }
+    std::fprintf(messages,
+                 "Warning: no design found keeps ALIAS at or below 1 %% at every J; this one "
+                 "comes closest\n");
+    return best;
+}
+
+void printComparison(const Checked &suggested, const std::vector<ScanRow> &even, int n)
+{
+    std::printf("--delays %s\n", delayList(suggested.delays).c_str());
+    std::printf("Worst ERR_J: %.3f Hz suggested, %.3f Hz spread evenly; largest ALIAS: %.1f%% "
+                "suggested, %.1f%% spread evenly\n",
+                worstErrJ(suggested.rows), worstErrJ(even), 100.0 * worstAlias(suggested.rows),
+                100.0 * worstAlias(even));
+    std::printf("Suggested %d delays:\n", n);
+    printScanRows(stdout, suggested.rows);
+}
+
+void designStage(const Settings &settings, const std::vector<double> &Js,
+                 const std::optional<JWindow> &window, std::FILE *messages)
+{
+    const int n = settings.design;
+    const DelayRange range = settings.delayRange.value_or(defaultDelayRange);
+    const DesignGoal goal{n, Js, settings.SN, window.value_or(defaultJWindow)};
+    std::function<void(int)> searched;
+    if (isatty(STDERR_FILENO) != 0)
+        searched = [](int done) {
+            std::fprintf(stderr, "\rkova: --design: %d of %d searches", done, designStarts);
+            if (done == designStarts)
+                std::fprintf(stderr, "\r%*s\r", 60, "");
+        };
+    const std::vector<std::vector<float>> ranked =
+        rankedDesigns(goal, candidateDelays(range), designStarts, searched);
+    const std::uint64_t base = monteCarloBase(settings);
+    const Checked suggested = confirmedDesign(ranked, settings, Js, window, base, messages);
+    const std::vector<float> evenly = evenDelays(n, range);
+    const std::vector<ScanRow> even = scanErrors(settings.SN, Js, evenly, window, base,
+                                                 progressLine("--design: even", Js.size()));
+    if (settings.tsv) {
+        writeScanTsvHeader(stdout, true);
+        writeScanTsvRows(stdout, suggested.rows, "suggested", delayList(suggested.delays));
+        writeScanTsvRows(stdout, even, "even", delayList(evenly));
+    } else {
+        printComparison(suggested, even, n);
+        std::printf("%d delays spread evenly, --delays %s:\n", n, delayList(evenly).c_str());
+        printScanRows(stdout, even);
+    }
+    writePicture(settings, {{"suggested", suggested.rows}, {"spread evenly", even}}, messages);
+}
+
+}  // namespace
+
+std::string planningProblem(const Settings &settings)
+{
+    if (settings.design != 0) {
+        if (settings.SIM_ERR == 0 || !settings.jScan)
+            return "--design needs -err S/N and --j-scan LO,HI";
+        if (settings.delaysGiven)
+            return "--design suggests the delays; it cannot be given with --delays";
+        if (settings.tau != defaultDelays)
+            return "--design suggests the delays; it cannot be given with -tau";
+    }
+    if (settings.delayRange && settings.design == 0)
+        return "--delay-range needs --design";
+    if (settings.jStepGiven && !settings.jScan)
+        return "--j-step needs --j-scan";
+    if (!settings.jScan)
+        return "";
+    if (settings.SIM_ERR == 0)
+        return "--j-scan needs -err S/N";
+    const JWindow scan = *settings.jScan;
+    if (static_cast<double>(settings.jStep) > static_cast<double>(scan.hi) - scan.lo)
+        return "--j-step " + number(settings.jStep) + " is larger than the range " +
+               number(scan.lo) + " to " + number(scan.hi) + " Hz of --j-scan";
+    if (scanValues(scan, settings.jStep).empty())
+        return "--j-step " + number(settings.jStep) + " gives more than " +
+               std::to_string(maxScanValues) + " J values from " + number(scan.lo) + " to " +
+               number(scan.hi) + " Hz";
+    return "";
+}
+
+void jScanStage(const Settings &settings, std::FILE *messages)
+{
+    printRunWarnings(settings, messages);
+    const std::size_t n =
+        settings.design != 0 ? static_cast<std::size_t>(settings.design) : settings.tau.size();
+    const std::optional<JWindow> window = searchWindow(n, settings.jRange);
+    warnBeyondWindow(settings, window, messages);
+    const std::vector<double> Js = scanValues(*settings.jScan, settings.jStep);
+    if (settings.design != 0) {
+        designStage(settings, Js, window, messages);
+        return;
+    }
+    const std::vector<ScanRow> rows =
+        scanErrors(settings.SN, Js, settings.tau, window, monteCarloBase(settings),
+                   progressLine("--j-scan", Js.size()));
+    if (settings.tsv) {
+        writeScanTsvHeader(stdout, false);
+        writeScanTsvRows(stdout, rows);
+    } else {
+        printScanRows(stdout, rows);
+    }
+    writePicture(settings, {{"", rows}}, messages);
+}
