@@ -191,6 +191,18 @@ float asPrinted(double v, int digits)
 
 }  // namespace
 
+std::vector<double> rankedValues(const std::vector<double> &Js)
+{
+    if (Js.size() <= maxRankedValues)
+        return Js;
+    std::vector<double> kept;
+    const double last = static_cast<double>(Js.size() - 1);
+    for (std::size_t i = 0; i < maxRankedValues; ++i)
+        kept.push_back(Js[static_cast<std::size_t>(
+            std::lround(last * static_cast<double>(i) / (maxRankedValues - 1)))]);
+    return kept;
+}
+
 double simulationNoise(float SN)
 {
     return std::sqrt(1.0 / 3.0 - 2.0 / (PI * PI)) / (0.36 * std::fabs(static_cast<double>(SN)));

@@ -15,6 +15,7 @@
 #ifndef KOVA_DESIGN_H
 #define KOVA_DESIGN_H
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -34,6 +35,13 @@ struct DesignGoal {
     float SN;                // the error simulation's S/N
     JWindow reach;           // the J the fit can land on (its search window)
 };
+
+// The J values of a scan a design is ranked on: all of them up to
+// maxRankedValues, else that many spread evenly over them, the ends kept.
+// sigma_J and the alias distance change over tens of Hz, and the search's
+// time grows with the number of J's; the Monte Carlo still checks them all.
+constexpr std::size_t maxRankedValues = 61;
+std::vector<double> rankedValues(const std::vector<double> &Js);
 
 // The standard deviation of the error simulation's noise at ratio SN,
 // relative to the peak: sqrt(1/3 - 2/PI^2) / (0.36 SN).

@@ -82,24 +82,45 @@ struct Checked {
     std::vector<ScanRow> rows;
 };
 
-// The best ranked design whose Monte Carlo keeps ALIAS at or below 1 %;
-// where none of those checked does, the one with the least ALIAS.
-Checked confirmedDesign(const std::vector<std::vector<float>> &ranked, const Settings &settings,
-                        const std::vector<double> &Js, const std::optional<JWindow> &window,
-                        std::uint64_t base, std::FILE *messages)
+// Whether a's Monte Carlo is the better design: ALIAS within 1 % at every
+// J before all else, then the smaller worst ERR_J; of two that both miss
+// 1 %, the smaller worst ALIAS.
+bool measuredBetter(const std::vector<ScanRow> &a, const std::vector<ScanRow> &b)
 {
+    const bool aKeeps = worstAlias(a) <= maxAlias, bKeeps = worstAlias(b) <= maxAlias;
+    if (aKeeps != bKeeps)
+        return aKeeps;
+    return aKeeps ? worstErrJ(a) < worstErrJ(b) : worstAlias(a) < worstAlias(b);
+}
+
+// The Monte Carlo of the best ranked designs and of the even spread (the
+// propagation's ranking ignores the few trials in far minima, which weigh
+// heavily in an RMS); the best measured wins, so the suggestion is never
+// worse than the even spread on these trials. `even` receives the even
+// spread's rows.
+Checked confirmedDesign(std::vector<std::vector<float>> designs, const std::vector<float> &evenly,
+                        const Settings &settings, const std::vector<double> &Js,
+                        const std::optional<JWindow> &window, std::vector<ScanRow> *even,
+                        std::FILE *messages)
+{
+    if (designs.size() > designsChecked)
+        designs.resize(designsChecked);
+    designs.push_back(evenly);
+    const std::uint64_t base = monteCarloBase(settings);
     Checked best;
-    for (std::size_t k = 0; k < ranked.size() && k < designsChecked; ++k) {
-        Checked c{ranked[k], scanErrors(settings.SN, Js, ranked[k], window, base,
-                                        progressLine("--design: checking", Js.size()))};
-        if (best.rows.empty() || worstAlias(c.rows) < worstAlias(best.rows))
+    for (std::size_t k = 0; k < designs.size(); ++k) {
+        const std::string what =
+            "--design: checking " + std::to_string(k + 1) + " of " + std::to_string(designs.size());
+        Checked c{designs[k], scanErrors(settings.SN, Js, designs[k], window, base,
+                                         progressLine(what, Js.size()))};
+        if (k + 1 == designs.size())
+            *even = c.rows;
+        if (best.rows.empty() || measuredBetter(c.rows, best.rows))
             best = c;
-        if (worstAlias(c.rows) <= maxAlias)
-            return c;
     }
-    std::fprintf(messages,
-                 "Warning: no design found keeps ALIAS at or below 1 %% at every J; this one "
-                 "comes closest\n");
+    if (worstAlias(best.rows) > maxAlias)
+        std::fprintf(messages, "Warning: no design found keeps ALIAS at or below 1 %% at every "
+                               "J; this one comes closest\n");
     return best;
 }
 
@@ -119,7 +140,7 @@ void designStage(const Settings &settings, const std::vector<double> &Js,
 {
     const int n = settings.design;
     const DelayRange range = settings.delayRange.value_or(defaultDelayRange);
-    const DesignGoal goal{n, Js, settings.SN, window.value_or(defaultJWindow)};
+    const DesignGoal goal{n, rankedValues(Js), settings.SN, window.value_or(defaultJWindow)};
     std::function<void(int)> searched;
     if (isatty(STDERR_FILENO) != 0)
         searched = [](int done) {
@@ -129,11 +150,10 @@ void designStage(const Settings &settings, const std::vector<double> &Js,
         };
     const std::vector<std::vector<float>> ranked =
         rankedDesigns(goal, candidateDelays(range), designStarts, searched);
-    const std::uint64_t base = monteCarloBase(settings);
-    const Checked suggested = confirmedDesign(ranked, settings, Js, window, base, messages);
     const std::vector<float> evenly = evenDelays(n, range);
-    const std::vector<ScanRow> even = scanErrors(settings.SN, Js, evenly, window, base,
-                                                 progressLine("--design: even", Js.size()));
+    std::vector<ScanRow> even;
+    const Checked suggested =
+        confirmedDesign(ranked, evenly, settings, Js, window, &even, messages);
     if (settings.tsv) {
         writeScanTsvHeader(stdout, true);
         writeScanTsvRows(stdout, suggested.rows, "suggested", delayList(suggested.delays));

@@ -116,6 +116,8 @@ void writeScanSvg(std::FILE *out, const std::vector<ScanSeries> &series, float s
     s += format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#888\" "
                 "stroke-dasharray=\"6,4\"/>\n",
                 x.from, alias.at(1.0), x.to, alias.at(1.0));
+    s += format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\" fill=\"#666\">1 %%</text>\n",
+                x.to - 4, alias.at(1.0) - 4);
     s += format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">J (Hz)</text>\n",
                 (x.from + x.to) / 2, aliasBottom + 45);
     std::fputs(s.c_str(), out);
