@@ -36,10 +36,13 @@ struct DesignGoal {
     JWindow reach;           // the J the fit can land on (its search window)
 };
 
-// The J values of a scan a design is ranked on: all of them up to
-// maxRankedValues, else that many spread evenly over them, the ends kept.
-// sigma_J and the alias distance change over tens of Hz, and the search's
-// time grows with the number of J's; the Monte Carlo still checks them all.
+// The J values a design is ranked on: those of a scan of the same range
+// with a step of at most maxRankedStep (a coarser scan would let aliases in
+// between its J's), all of them up to maxRankedValues, else that many
+// spread evenly over them, the ends kept. sigma_J and the alias distance
+// change over tens of Hz, and the search's time grows with the number of
+// J's.
+constexpr float maxRankedStep = 10.0f;
 constexpr std::size_t maxRankedValues = 61;
 std::vector<double> rankedValues(const std::vector<double> &Js);
 

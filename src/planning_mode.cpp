@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <functional>
@@ -140,7 +141,9 @@ void designStage(const Settings &settings, const std::vector<double> &Js,
 {
     const int n = settings.design;
     const DelayRange range = settings.delayRange.value_or(defaultDelayRange);
-    const DesignGoal goal{n, rankedValues(Js), settings.SN, window.value_or(defaultJWindow)};
+    const std::vector<double> ranked =
+        rankedValues(scanValues(*settings.jScan, std::min(settings.jStep, maxRankedStep)));
+    const DesignGoal goal{n, ranked, settings.SN, window.value_or(defaultJWindow)};
     std::function<void(int)> searched;
     if (isatty(STDERR_FILENO) != 0)
         searched = [](int done) {
@@ -148,12 +151,12 @@ void designStage(const Settings &settings, const std::vector<double> &Js,
             if (done == designStarts)
                 std::fprintf(stderr, "\r%*s\r", 60, "");
         };
-    const std::vector<std::vector<float>> ranked =
+    const std::vector<std::vector<float>> designs =
         rankedDesigns(goal, candidateDelays(range), designStarts, searched);
     const std::vector<float> evenly = evenDelays(n, range);
     std::vector<ScanRow> even;
     const Checked suggested =
-        confirmedDesign(ranked, evenly, settings, Js, window, &even, messages);
+        confirmedDesign(designs, evenly, settings, Js, window, &even, messages);
     if (settings.tsv) {
         writeScanTsvHeader(stdout, true);
         writeScanTsvRows(stdout, suggested.rows, "suggested", delayList(suggested.delays));
