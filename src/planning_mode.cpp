@@ -96,8 +96,11 @@ bool measuredBetter(const std::vector<ScanRow> &a, const std::vector<ScanRow> &b
 
 // The Monte Carlo of the best ranked designs and of the even spread (the
 // propagation's ranking ignores the few trials in far minima, which weigh
-// heavily in an RMS); the best measured wins, so the suggestion is never
-// worse than the even spread on these trials. `even` receives the even
+// heavily in an RMS) at the scan's J's, or at rankedValues of them for a
+// long scan; the best measured wins, so the suggestion is never worse than
+// the even spread on these trials. As a J draws the same trials in every
+// scan, the rows of the J's checked are those of the whole scan that
+// follows for the winner and the even spread. `even` receives the even
 // spread's rows.
 Checked confirmedDesign(std::vector<std::vector<float>> designs, const std::vector<float> &evenly,
                         const Settings &settings, const std::vector<double> &Js,
@@ -108,16 +111,24 @@ Checked confirmedDesign(std::vector<std::vector<float>> designs, const std::vect
         designs.resize(designsChecked);
     designs.push_back(evenly);
     const std::uint64_t base = monteCarloBase(settings);
+    const std::vector<double> checked = rankedValues(Js);
+    auto scan = [&](const std::vector<float> &tau, const std::vector<double> &at,
+                    const std::string &what) {
+        return scanErrors(settings.SN, at, tau, window, base, progressLine(what, at.size()));
+    };
     Checked best;
     for (std::size_t k = 0; k < designs.size(); ++k) {
         const std::string what =
             "--design: checking " + std::to_string(k + 1) + " of " + std::to_string(designs.size());
-        Checked c{designs[k], scanErrors(settings.SN, Js, designs[k], window, base,
-                                         progressLine(what, Js.size()))};
+        Checked c{designs[k], scan(designs[k], checked, what)};
         if (k + 1 == designs.size())
             *even = c.rows;
         if (best.rows.empty() || measuredBetter(c.rows, best.rows))
             best = c;
+    }
+    if (checked.size() < Js.size()) {
+        best.rows = scan(best.delays, Js, "--design: suggestion");
+        *even = scan(evenly, Js, "--design: even spread");
     }
     if (worstAlias(best.rows) > maxAlias)
         std::fprintf(messages, "Warning: no design found keeps ALIAS at or below 1 %% at every "
