@@ -262,7 +262,9 @@ std::vector<float> evenDelays(int n, DelayRange range)
     std::vector<float> delays;
     const double lo = range.min, hi = range.max;
     for (int k = 0; k < n; ++k)
-        delays.push_back(k + 1 == n ? range.max : asPrinted(lo + k * (hi - lo) / (n - 1), 6));
+        delays.push_back(k == 0       ? range.min
+                         : k + 1 == n ? range.max
+                                      : asPrinted(lo + k * (hi - lo) / (n - 1), 6));
     return delays;
 }
 

@@ -69,8 +69,8 @@ LinearScore linearScore(const std::vector<float> &tau, const DesignGoal &goal);
 // seconds) over the range, some 200 of them, each the float of its decimal.
 std::vector<float> candidateDelays(DelayRange range);
 
-// N delays spread evenly over the range, ends included, each the float of
-// its six-digit decimal (as a --delays list prints it).
+// N delays spread evenly over the range: its ends, and between them the
+// floats of six-digit decimals.
 std::vector<float> evenDelays(int n, DelayRange range);
 
 // Coordinate descent over the candidates from the even spread and from

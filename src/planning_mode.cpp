@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <string>
 
 #include "design.h"
 #include "j_scan.h"
@@ -33,11 +36,23 @@ std::string number(double v)
     return s;
 }
 
+// The shortest decimal (6 to 9 digits) that reads back to the delay, so
+// that the list run again simulates the very delays shown.
+std::string delayText(float delay)
+{
+    char s[32];
+    for (int digits = 6;; ++digits) {
+        std::snprintf(s, sizeof s, "%.*g", digits, static_cast<double>(delay));
+        if (digits == 9 || std::strtof(s, nullptr) == delay)
+            return s;
+    }
+}
+
 std::string delayList(const std::vector<float> &delays)
 {
     std::string s;
     for (const float d : delays)
-        s += (s.empty() ? "" : ",") + number(static_cast<double>(d));
+        s += (s.empty() ? "" : ",") + delayText(d);
     return s;
 }
 
@@ -56,6 +71,17 @@ std::function<void(std::size_t)> progressLine(const std::string &what, std::size
         if (done == total)
             std::fprintf(stderr, "\r%*s\r", 60, "");
     };
+}
+
+// Delays of a second or more are almost surely meant as milliseconds.
+void warnLongDelayRange(const Settings &settings, std::FILE *messages)
+{
+    const std::optional<DelayRange> &r = settings.delayRange;
+    if (settings.design != 0 && r && r->max >= 1.0f)
+        std::fprintf(messages,
+                     "Warning: --delay-range %s,%s: delays are in seconds; these look like "
+                     "milliseconds\n",
+                     delayText(r->min).c_str(), delayText(r->max).c_str());
 }
 
 // A J beyond the window of the global J search can never be fitted.
@@ -218,6 +244,7 @@ void jScanStage(const Settings &settings, std::FILE *messages)
         settings.design != 0 ? static_cast<std::size_t>(settings.design) : settings.tau.size();
     const std::optional<JWindow> window = searchWindow(n, settings.jRange);
     warnBeyondWindow(settings, window, messages);
+    warnLongDelayRange(settings, messages);
     const std::vector<double> Js = scanValues(*settings.jScan, settings.jStep);
     if (settings.design != 0) {
         designStage(settings, Js, window, messages);

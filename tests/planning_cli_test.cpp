@@ -252,4 +252,37 @@ TEST(Design, SuggestsAReadyListNoWorseThanTheEvenSpread)
     EXPECT_LE(worst[0], worst[1]);
 }
 
+// The delays shown are the delays simulated: each list, run again with
+// --delays, gives its table's rows to the byte, also where the range's ends
+// need more than six digits.
+TEST(Design, ListsRunAgainGiveTheirRows)
+{
+    const std::vector<std::string> scan = {"-err",     "10", "--j-scan", "200,300",
+                                           "--j-step", "50", "--seed",   "1"};
+    const RunResult r = runKova(
+        with({"kova", "--design", "3", "--delay-range", "0.00123456789,0.0100000001"}, scan));
+    ASSERT_EQ(r.status, 0);
+    const std::vector<std::string> out = lines(r.out);
+    ASSERT_EQ(out.size(), 10u) << r.out;
+    const std::string evenHead = "3 delays spread evenly, --delays ";
+    ASSERT_EQ(out[6].substr(0, evenHead.size()), evenHead);
+    const std::string suggested = out[0].substr(9);
+    const std::string even = out[6].substr(evenHead.size(), out[6].size() - evenHead.size() - 1);
+    EXPECT_EQ(even.substr(0, 13), "0.0012345678,") << "the range's end, read back the same";
+    auto rows = [&](const std::string &list) {
+        return runKova(with(with({"kova"}, scan), {"--delays", list})).out;
+    };
+    EXPECT_EQ(rows(suggested), out[3] + "\n" + out[4] + "\n" + out[5] + "\n");
+    EXPECT_EQ(rows(even), out[7] + "\n" + out[8] + "\n" + out[9] + "\n");
+}
+
+TEST(Design, WarnsOfARangeInMilliseconds)
+{
+    const RunResult r = runKova({"kova", "--design", "3", "-err", "10", "--j-scan", "200,300",
+                                 "--j-step", "50", "--delay-range", "1.5,12", "--seed", "1"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(lines(r.out)[0], "Warning: --delay-range 1.5,12: delays are in seconds; these look "
+                               "like milliseconds");
+}
+
 }  // namespace
