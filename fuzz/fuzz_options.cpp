@@ -12,6 +12,8 @@
 #include "delay_set.h"
 #include "extension_options.h"
 #include "fit.h"
+#include "j_scan.h"
+#include "planning_mode.h"
 #include "run_control.h"
 #include "run_warnings.h"
 #include "settings.h"
@@ -50,6 +52,19 @@ bool allFiniteAndPositive(const std::vector<float> &tau)
         if (!std::isfinite(t) || !(t > 0.0f))
             return false;
     return true;
+}
+
+// What a planning run needs: -err for a scan, J's to scan, and for a design
+// its delays' number and range and no delays given.
+bool usablePlanning(const Settings &s)
+{
+    if (s.jScan && (s.SIM_ERR == 0 || scanValues(*s.jScan, s.jStep).empty()))
+        return false;
+    if (s.design == 0)
+        return !s.delayRange;
+    const DelayRange r = s.delayRange.value_or(defaultDelayRange);
+    return s.design >= minDelays && s.design <= maxDelays && s.jScan && !s.delaysGiven &&
+           r.min > 0.0f && r.min < r.max && std::isfinite(r.max);
 }
 
 }  // namespace
@@ -105,5 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const std::string &warning : runWarnings(ext))
         if (warning.rfind("Warning: ", 0) != 0)
             __builtin_trap();
+    if (planningProblem(ext).empty() && !usablePlanning(ext))
+        __builtin_trap();  // a planning run goes on only with J's to scan and delays to place
     return 0;
 }

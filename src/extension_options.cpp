@@ -1,6 +1,7 @@
 #include "extension_options.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "fit.h"
@@ -160,6 +161,87 @@ std::string takeIntensities(const std::string &text, Pass *pass)
     return "";
 }
 
+// Planning the experiment: --j-scan, --j-step, --design, --delay-range.
+const char *const jScanTakes = "two numbers LO,HI in Hz with 0 < LO < HI";
+const char *const jStepTakes = "a number of Hz above 0";
+const char *const designTakes = "a whole number of delays from 3 to 64";
+const char *const delayRangeTakes = "two numbers MIN,MAX in seconds with 0 < MIN < MAX";
+
+// "120,480": two finite numbers with 0 < lo < hi.
+bool readRising(const std::string &text, float *lo, float *hi)
+{
+    const std::size_t comma = text.find(',');
+    return comma != std::string::npos &&
+           readNumberWord(text.substr(0, comma), lo) == NumberWord::Number &&
+           readNumberWord(text.substr(comma + 1), hi) == NumberWord::Number && std::isfinite(*lo) &&
+           std::isfinite(*hi) && *lo > 0.0f && *lo < *hi;
+}
+
+// A value given before, as the message about a repeat shows it.
+std::string shownPair(float lo, float hi)
+{
+    char s[64];
+    std::snprintf(s, sizeof s, "%g,%g", static_cast<double>(lo), static_cast<double>(hi));
+    return s;
+}
+
+std::string takeJScan(const std::string &text, Pass *pass)
+{
+    float lo = 0.0f;
+    float hi = 0.0f;
+    if (!readRising(text, &lo, &hi))
+        return std::string("--j-scan takes ") + jScanTakes + ", not " + quoted(text);
+    std::optional<JWindow> &given = pass->settings->jScan;
+    if (given && (given->lo != lo || given->hi != hi))
+        return givenTwice("--j-scan", shownPair(given->lo, given->hi), text);
+    given = JWindow{lo, hi};
+    return "";
+}
+
+std::string takeJStep(const std::string &text, Pass *pass)
+{
+    float step = 0.0f;
+    if (readNumberWord(text, &step) != NumberWord::Number || !std::isfinite(step) || !(step > 0.0f))
+        return std::string("--j-step takes ") + jStepTakes + ", not " + quoted(text);
+    Settings &s = *pass->settings;
+    if (s.jStepGiven && s.jStep != step) {
+        char first[32];
+        std::snprintf(first, sizeof first, "%g", static_cast<double>(s.jStep));
+        return givenTwice("--j-step", first, text);
+    }
+    s.jStep = step;
+    s.jStepGiven = true;
+    return "";
+}
+
+std::string takeDesign(const std::string &text, Pass *pass)
+{
+    int n = 0;
+    const bool digits = !text.empty() && text.size() <= 2 &&
+                        text.find_first_not_of("0123456789") == std::string::npos;
+    if (digits)
+        n = std::stoi(text);
+    if (!digits || n < minDelays || n > maxDelays)
+        return std::string("--design takes ") + designTakes + ", not " + quoted(text);
+    if (pass->settings->design != 0 && pass->settings->design != n)
+        return givenTwice("--design", std::to_string(pass->settings->design), text);
+    pass->settings->design = n;
+    return "";
+}
+
+std::string takeDelayRange(const std::string &text, Pass *pass)
+{
+    float lo = 0.0f;
+    float hi = 0.0f;
+    if (!readRising(text, &lo, &hi))
+        return std::string("--delay-range takes ") + delayRangeTakes + ", not " + quoted(text);
+    std::optional<DelayRange> &given = pass->settings->delayRange;
+    if (given && (given->min != lo || given->max != hi))
+        return givenTwice("--delay-range", shownPair(given->min, given->max), text);
+    given = DelayRange{lo, hi};
+    return "";
+}
+
 struct Flag {
     const char *name;
     bool Settings::*set;
@@ -178,7 +260,11 @@ const Valued valued[] = {{"--seed", seedTakes, takeSeed},
                          {"--plot", plotTakes, takePlot},
                          {"--delays", delaysTakes, takeDelays},
                          {"--j-range", jRangeTakes, takeJRange},
-                         {"--intensities", intensitiesTakes, takeIntensities}};
+                         {"--intensities", intensitiesTakes, takeIntensities},
+                         {"--j-scan", jScanTakes, takeJScan},
+                         {"--j-step", jStepTakes, takeJStep},
+                         {"--design", designTakes, takeDesign},
+                         {"--delay-range", delayRangeTakes, takeDelayRange}};
 
 // The value joined by =, else the next word unless it is an option word; a
 // missing value is empty, for the option to refuse.

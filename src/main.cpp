@@ -6,6 +6,7 @@
 #include <new>
 
 #include "extension_options.h"
+#include "planning_mode.h"
 #include "run_control.h"
 #include "settings.h"
 #include "simulation_mode.h"
@@ -47,6 +48,9 @@ int main(int argc, char **argv)
     for (const std::string &warning : strayWordWarnings(words))
         std::fprintf(stderr, "%s\n", warning.c_str());
     input(words, &settings, messages);
+    const std::string planning = planningProblem(settings);
+    if (!planning.empty())
+        stop(messages, "kova: " + planning);
     try {
         if (settings.SIM_ERR != 0)
             errorSimulationStage(settings, messages);

@@ -14,6 +14,14 @@
 // The delays of the CBCACONH-J experiment kova was written for, seconds.
 inline const std::vector<float> defaultDelays = {0.00193f, 0.00373f, 0.00722f};
 
+// Delays from min to max, seconds, 0 < min < max.
+struct DelayRange {
+    float min;
+    float max;
+};
+// The range --design suggests delays in when none is given.
+constexpr DelayRange defaultDelayRange{0.0015f, 0.012f};
+
 struct Settings {
     // The classic options.
     std::string nmrDrawTab;                  // -tab: the peak table; empty until given
@@ -33,6 +41,13 @@ struct Settings {
     std::string plotFile;                  // --plot FILE: an SVG of the fits; empty if not asked
     std::optional<JWindow> jRange;         // --j-range LO,HI: the window of the global J search
     std::optional<NoiseKind> intensities;  // --intensities KIND: how the table's were made
+
+    // Planning the experiment (with -err).
+    std::optional<JWindow> jScan;  // --j-scan LO,HI: the J values to simulate, Hz
+    float jStep = 10.0f;           // --j-step HZ: their spacing
+    bool jStepGiven = false;
+    int design = 0;                        // --design N: delays to suggest; 0 if not asked
+    std::optional<DelayRange> delayRange;  // --delay-range MIN,MAX: where they may lie
 };
 
 #endif

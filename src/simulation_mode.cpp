@@ -3,6 +3,7 @@
 #include "error_sim.h"
 #include "output_check.h"
 #include "output_file.h"
+#include "planning_mode.h"
 #include "report.h"
 #include "run_control.h"
 #include "run_warnings.h"
@@ -14,6 +15,10 @@ void errorSimulationStage(const Settings &settings, std::FILE *messages)
     std::string outputError;
     if (!settings.plotFile.empty() && !checkOutputFile(settings.plotFile, "", &outputError))
         stop(messages, "kova: " + outputError);
+    if (settings.jScan) {
+        jScanStage(settings, messages);
+        return;
+    }
     printRunWarnings(settings, messages);
     std::vector<float> fittedJ;
     const bool plot = !settings.plotFile.empty();

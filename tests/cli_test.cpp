@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -379,41 +380,43 @@ const RunCase standardInputCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(StandardInput, CliRun, testing::ValuesIn(standardInputCases), caseName);
 
-const std::string usage =
-    "Usage: kova -tab TABLE -noise NOISE [-tau T0 T1 T2 | --delays LIST]\n"
-    "            [--mc] [--seed N] [--tsv] [--plot FILE]\n"
-    "  or:  kova -err S/N [-tau T0 T1 T2 | --delays LIST]\n"
-    "            [--seed N] [--tsv] [--plot FILE]\n"
-    "  or:  kova -help | --help | -h | --version\n"
-    "Fit A*sin(PI*J*tau) to the intensities of every assigned peak of a peak table\n"
-    "(seriesTab Z_A columns, or a 3D CBCACONH-J table with one intensity per delay\n"
-    "after its columns); with -err, estimate how precisely A and J are\n"
-    "fitted at a signal-to-noise ratio.\n"
-    "\n"
-    "  -tab TABLE      the peak table (nmrDraw, seriesTab); - reads standard input\n"
-    "  -noise NOISE    the spectrum's noise level; S/N is peak height / NOISE\n"
-    "  -tau T0 T1 T2   the three delays in seconds (default 0.00193 0.00373 0.00722)\n"
-    "  -err S/N        simulate 1000 fits of a reference peak at this S/N\n"
-    "  -help           print the classic help text and exit with status 1\n"
-    "  --delays LIST   3 to 64 delays in seconds, comma-separated, instead of -tau\n"
-    "  --mc            add each peak's error bars and alias share (needs -noise)\n"
-    "  --seed N        seed the Monte Carlo runs with N (0 to 4294967295)\n"
-    "  --tsv           write the report tab-separated; messages go to standard error\n"
-    "  --plot FILE     write an SVG picture of the fits (-err: a histogram of J)\n"
-    "  --help, -h      print this usage and exit\n"
-    "  --version       print the version and exit\n"
-    "\n"
-    "Values are separate words; one that is not wholly a number (45,000, 1.93ms)\n"
-    "stops the run, as do delays that are not finite and above 0, fewer than 3\n"
-    "distinct delays, or delays spanning more than a factor 10^4. A word that\n"
-    "begins with - and is no option is named on standard error (-nosie, -mc).\n"
-    "Exit status: 0 for a complete run, 1 otherwise.\n"
-    "Full documentation: man kova\n";
+// --help wherever it stands prints the usage on standard output, status 0;
+// every option the usage names is one kova takes, and the manual page
+// describes it.
+TEST(Usage, ListsEveryOptionKovaTakesAndTheManualDescribes)
+{
+    const RunResult usage = runKova({"kova", "--help"});
+    EXPECT_EQ(usage.status, 0);
+    EXPECT_EQ(usage.out.rfind("Usage: kova -tab TABLE -noise NOISE", 0), 0u) << usage.out;
+    for (const std::vector<std::string> &other :
+         {std::vector<std::string>{"kova", "-err", "20", "--help"},
+          std::vector<std::string>{"kova", "--tsv", "--help"},
+          std::vector<std::string>{"kova", "-h"}}) {
+        const RunResult r = runKova(other);
+        EXPECT_EQ(r.out, usage.out) << other[1];
+        EXPECT_EQ(r.status, 0) << other[1];
+    }
+    const std::string manual = readFile(KOVA_SOURCE_DIR "/kova.1");
+    std::set<std::string> options;
+    for (size_t at = usage.out.find("--"); at != std::string::npos;
+         at = usage.out.find("--", at + 1)) {
+        const size_t end = usage.out.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+        options.insert(usage.out.substr(at, end - at));
+        at = end - 1;
+    }
+    EXPECT_GE(options.size(), 12u);
+    for (const std::string &option : options) {
+        const RunResult r = runKova({"kova", option + "=x", "-err", "20"});
+        EXPECT_EQ(r.out.find("unknown option"), std::string::npos) << option << ": " << r.out;
+        // groff writes the manual's hyphens as \-.
+        std::string written;
+        for (const char c : option)
+            written += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(manual.find(written), std::string::npos) << option << " is not in kova.1";
+    }
+}
 
 const RunCase usageCases[] = {
-    {"LongHelp", {"kova", "--help"}, usage, "", 0},
-    {"LongHelpInsteadOfARun", {"kova", "-err", "20", "--help"}, usage, "", 0},
-    {"LongHelpOnStandardOutputWithTsv", {"kova", "--tsv", "--help"}, usage, "", 0},
     {"ClassicHelpKeepsItsText", {"kova", "-help"}, help, "", 1},
     {"ClassicHelpAfterExtraDashes", {"kova", "---help"}, help, "", 1},
     {"LongHelpTakesNoValue", {"kova", "--help=all"}, "kova: --help takes no value\n", "", 1},
@@ -782,7 +785,6 @@ const RunCase mistakeCases[] = {
      "kova: warning: -err 0.5: an S/N below 1 in size is noise larger than the signal; the "
      "errors show the noise, not a precision of A and J\n",
      0},
-    {"ShortHelp", {"kova", "-h"}, usage, "", 0},
 };
 INSTANTIATE_TEST_SUITE_P(Mistakes, CliRun, testing::ValuesIn(mistakeCases), caseName);
 
