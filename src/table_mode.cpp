@@ -108,6 +108,8 @@ void peakTableStage(const Settings &settings, std::FILE *messages)
         writeReportTsv(stdout, peaks, precision);
     else
         writeReport(stdout, peaks, precision);
+    if (!settings.plotFile.empty())
+        flushReport();
     std::string error;
     const auto picture = [&](std::FILE *out) { writeFitsSvg(out, peaks, precision, settings.tau); };
     if (!settings.plotFile.empty() &&
