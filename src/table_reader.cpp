@@ -1,7 +1,10 @@
 // Reading a peak table: the layout of its header, then its peak lines.
 #include "table_reader.h"
 
+#include <string_view>
 #include <utility>
+
+#include "text.h"
 
 namespace {
 
@@ -16,6 +19,23 @@ bool isLayoutLine(const std::string &line)
 {
     return startsWith(line, "VARS") || startsWith(line, "NULLVALUE") ||
            startsWith(line, "NULLSTRING");
+}
+
+// A line whose first word holds VARS or FORMAT after other bytes (a stray
+// byte-order mark of another encoding, an editor's mark): a damaged header
+// line, which read as data would shift every field. The keyword found, or
+// nullptr.
+const char *damagedKeyword(const std::string &line)
+{
+    if (line.empty() || isWhite(line[0]))
+        return nullptr;
+    const std::string_view first = splitWords(line).front();
+    for (const char *keyword : {"VARS", "FORMAT"}) {
+        const std::size_t at = first.find(keyword);
+        if (at != std::string_view::npos && at > 0)
+            return keyword;
+    }
+    return nullptr;
 }
 
 // "has 4 intensity columns (Z_A0 to Z_A3) and 3 delays; give one delay per column"
@@ -38,6 +58,12 @@ PeakLine TableReader::read(const std::string &line, Peak *peak)
 {
     if (isLayoutLine(line)) {
         takeHeaderLine(line);
+        return PeakLine::NotPeak;
+    }
+    if (const char *keyword = damagedKeyword(line)) {
+        refuse(Stop::Unreadable, "cannot be read: a line begins \"" +
+                                     quoteField(splitWords(line).front()) + "\", a damaged " +
+                                     keyword + " line");
         return PeakLine::NotPeak;
     }
     return classifyLine(line, format_, peak);
