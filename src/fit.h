@@ -32,12 +32,17 @@ float F(const float *P, const FitData &data);
 struct SimplexStats {
     long evaluations = 0;  // calls of F, the final one included
 };
+// The most iterations a fit makes.
+constexpr long simplexCap = 500000;
 // The stopping rule: another iteration follows one whose convergence measure
 // is m and whose number is n while m > 1e-5 and the cap is not reached.
-bool simplexGoesOn(float m, long n);
+bool simplexGoesOn(float m, long n, long cap = simplexCap);
 // Downhill simplex from the start in P[1], P[2]; leaves the fit there and F at
-// the fit in *rms. Returns the number of iterations made.
-long simplex(float *P, float *rms, const FitData &data, SimplexStats *stats = nullptr);
+// the fit in *rms. Returns the number of iterations made. Every fit of the
+// program has the cap simplexCap; a lower one lets a fuzzer compare runs
+// that reach the cap (and skip their cycles) with the reference quickly.
+long simplex(float *P, float *rms, const FitData &data, SimplexStats *stats = nullptr,
+             long cap = simplexCap);
 
 // One peak's fit as the table mode reports it.
 struct PeakFit {

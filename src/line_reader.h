@@ -25,7 +25,7 @@ private:
     bool fill();
 
     std::FILE *fp_;
-    char buf_[65536] = {};
+    char buf_[65536];  // only the first len_ bytes are ever read
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool atStart_ = true;
