@@ -99,7 +99,7 @@ double narrowMinimum(const FitData &data, double a, double b, double yy, double 
 // grid values are close can swap once narrowed.
 constexpr int narrowed = 3;
 // The most points of the grid (see bestWindowJ).
-constexpr double maxGridPoints = 4096;
+constexpr double maxGridPoints = 1024;
 
 }  // namespace
 
@@ -122,7 +122,7 @@ double bestWindowJ(const FitData &data, JWindow window)
     const double lo = window.lo;
     const double hi = window.hi;
     // At most maxGridPoints, whatever the delays: only delays far longer
-    // than any experiment's (0.3 s and more in the default window) ask for
+    // than any experiment's (0.08 s and more in the default window) ask for
     // more, and would cost millions of points a fit.
     const double step = std::max(searchStep(data), (hi - lo) / maxGridPoints);
     if (!std::isfinite(yy) || !(step > 0.0) || !std::isfinite(step))

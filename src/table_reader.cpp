@@ -25,11 +25,17 @@ bool isLayoutLine(const std::string &line)
 // byte-order mark of another encoding, an editor's mark): a damaged header
 // line, which read as data would shift every field. The keyword found, or
 // nullptr.
+std::string_view firstWord(const std::string &line)
+{
+    std::size_t end = 0;
+    while (end < line.size() && !isWhite(line[end]))
+        ++end;
+    return std::string_view(line).substr(0, end);
+}
+
 const char *damagedKeyword(const std::string &line)
 {
-    if (line.empty() || isWhite(line[0]))
-        return nullptr;
-    const std::string_view first = splitWords(line).front();
+    const std::string_view first = firstWord(line);
     for (const char *keyword : {"VARS", "FORMAT"}) {
         const std::size_t at = first.find(keyword);
         if (at != std::string_view::npos && at > 0)
@@ -61,9 +67,8 @@ PeakLine TableReader::read(const std::string &line, Peak *peak)
         return PeakLine::NotPeak;
     }
     if (const char *keyword = damagedKeyword(line)) {
-        refuse(Stop::Unreadable, "cannot be read: a line begins \"" +
-                                     quoteField(splitWords(line).front()) + "\", a damaged " +
-                                     keyword + " line");
+        refuse(Stop::Unreadable, "cannot be read: a line begins \"" + quoteField(firstWord(line)) +
+                                     "\", a damaged " + keyword + " line");
         return PeakLine::NotPeak;
     }
     return classifyLine(line, format_, peak);
