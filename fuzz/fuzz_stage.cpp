@@ -1,12 +1,14 @@
 // The whole peak table stage in process, fits and report included: the
-// input's first 16 bytes are the noise and the three delays as raw floats (so NaN,
-// infinities and absurd delays are reached), the rest is the table.
+// input's first byte is the number of delays (3 to 64), the next the search
+// window (see fuzz_input.h), then the noise and the delays as raw floats (so
+// NaN, infinities and absurd delays are reached); the rest is the table, of
+// either kind (intensities after the standard columns, or named Z_A0 ...).
 // Afterwards the report must hold exactly the assignments of the lines the
 // reader accepted and whose fit is finite, in the report's order, one line each, every line in the
 // report's format; the TSV report must have a row per peak and as many
 // columns in each as in its header; the picture must be well formed, with a
-// panel per peak; and a few Monte Carlo trials of the first peak must give
-// error bars that are not negative and an alias share within 0..1.
+// panel per peak. (The Monte Carlo trials have a target of their own,
+// fuzz_precision, as they cost far more than the rest.)
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -18,7 +20,7 @@
 #include <vector>
 
 #include "assignment_fits.h"
-#include "peak_mc.h"
+#include "fuzz_input.h"
 #include "peak_table.h"
 #include "report.h"
 #include "svg_plot.h"
@@ -28,10 +30,11 @@
 
 namespace {
 
-bool fitsFinitely(const Peak &peak, const std::vector<float> &tau)
+bool fitsFinitely(const Peak &peak, const std::vector<float> &tau,
+                  const std::optional<JWindow> &window)
 {
     const FitData data{tau.data(), peak.intensity.data(), static_cast<int>(tau.size())};
-    const PeakFit fit = tableFit(data, searchWindow(tau.size(), std::nullopt));
+    const PeakFit fit = tableFit(data, window);
     return std::isfinite(fit.rms) && std::isfinite(fit.A) && std::isfinite(fit.J);
 }
 
@@ -41,16 +44,18 @@ bool fitsFinitely(const Peak &peak, const std::vector<float> &tau)
 // reader, if one does.
 TableReader::Stop acceptedAssignments(const std::uint8_t *data, std::size_t size,
                                       const std::vector<float> &tau,
+                                      const std::optional<JWindow> &window,
                                       std::vector<Assignment> *accepted)
 {
-    TableReader reader(3);
+    TableReader reader(static_cast<int>(tau.size()));
     forEachLine(data, size, [&](const std::string &line) {
         Peak peak;
         const PeakLine kind = reader.read(line, &peak);
         if (reader.stop() != TableReader::Stop::None)
             return false;
         const Assignment &a = peak.assignment;
-        if (kind == PeakLine::Peak && (a.isLabel || a.number != 0) && fitsFinitely(peak, tau))
+        if (kind == PeakLine::Peak && (a.isLabel || a.number != 0) &&
+            fitsFinitely(peak, tau, window))
             accepted->push_back(a);
         return true;
     });
@@ -158,42 +163,29 @@ void checkSvg(const std::string &svg, std::size_t peaks)
         __builtin_trap();
 }
 
-// A few trials of the first peak: the whole per-peak Monte Carlo, shortened.
-void checkPrecision(const std::vector<Reported> &peaks, const std::vector<float> &tau)
-{
-    const TrialDesign design{tau, searchWindow(tau.size(), std::nullopt),
-                             NoiseKind::ReferenceRatios};
-    for (std::size_t i = 0; i < peaks.size() && i < 1; ++i) {
-        const Precision p =
-            peakPrecision(*peaks[i].record, peakKey(peaks[i].assignment), design, 1, 3);
-        if (p.errA < 0.0f || p.errJ < 0.0f || p.alias < 0.0f || p.alias > 1.0f)
-            __builtin_trap();
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    if (size < 17)
+    FuzzInput input(data, size);
+    const int delays = input.delayCount();
+    const std::optional<JWindow> window = input.window(static_cast<std::size_t>(delays));
+    const float noise = input.number();
+    const std::vector<float> tau = input.numbers(delays);
+    if (!input.whole() || input.restSize() == 0)
         return 0;
-    float settings[4];
-    std::memcpy(settings, data, sizeof settings);
-    const float noise = settings[0];
-    const std::vector<float> tau(settings + 1, settings + 4);
-    const std::uint8_t *table = data + 16;
-    const std::size_t tableSize = size - 16;
+    const std::uint8_t *table = input.rest();
+    const std::size_t tableSize = input.restSize();
 
     std::vector<Assignment> expected;
-    const TableReader::Stop stop = acceptedAssignments(table, tableSize, tau, &expected);
+    const TableReader::Stop stop = acceptedAssignments(table, tableSize, tau, window, &expected);
 
     std::FILE *fp = fmemopen(const_cast<std::uint8_t *>(table), tableSize, "r");
     char *messageText = nullptr, *reportText = nullptr;
     std::size_t messageSize = 0, reportSize = 0;
     std::FILE *messagesOut = open_memstream(&messageText, &messageSize);
     std::FILE *reportOut = open_memstream(&reportText, &reportSize);
-    const TableRun run =
-        fitTable(fp, messagesOut, tau, searchWindow(tau.size(), std::nullopt), noise);
+    const TableRun run = fitTable(fp, messagesOut, tau, window, noise);
     const std::vector<Reported> peaks = reportedPeaks(run);
     writeReport(reportOut, peaks, {});
     std::fclose(fp);
@@ -225,7 +217,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                      writeFitsSvg(out, peaks, {}, tau, NoiseKind::ReferenceRatios);
                  }),
                  peaks.size());
-        checkPrecision(peaks, tau);
     }
     std::free(messageText);
     std::free(reportText);

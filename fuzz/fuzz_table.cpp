@@ -1,10 +1,12 @@
 // The peak table reader over arbitrary file content: every line is read and
 // classified as the peak table mode does it, header lines included, until a
-// header line stops the reading.
+// header line stops the reading. The input's first byte is the number of
+// delays (3 to 64); the rest is the table, of either kind.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "fuzz_input.h"
 #include "peak_table.h"
 #include "table_lines.h"
 #include "table_reader.h"
@@ -26,8 +28,10 @@ bool isShowable(const std::string &label)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    TableReader reader(3);
-    forEachLine(data, size, [&reader](const std::string &line) {
+    FuzzInput input(data, size);
+    const int delays = input.delayCount();
+    TableReader reader(delays);
+    forEachLine(input.rest(), input.restSize(), [&](const std::string &line) {
         Peak peak;
         const PeakLine kind = reader.read(line, &peak);
         if (reader.stop() != TableReader::Stop::None) {
@@ -40,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             __builtin_trap();  // negative numbers must be refused
         if (kind == PeakLine::Peak && a.isLabel && !isShowable(a.label))
             __builtin_trap();  // every label can be shown as it is
-        if (kind == PeakLine::Peak && peak.intensity.size() != 3)
+        if (kind == PeakLine::Peak && peak.intensity.size() != static_cast<std::size_t>(delays))
             __builtin_trap();  // one intensity per delay
         if (kind == PeakLine::Malformed && peak.problem.empty())
             __builtin_trap();  // every refusal says why

@@ -61,6 +61,13 @@ AssKind classifyAssignment(std::string_view word, int field, const std::string *
                    "\" is not an assignment number";
         return AssKind::BadLabel;
     }
+    if (word.size() > maxLabelLength) {
+        // Its first 40 bytes, marked as cut.
+        *problem = "field " + std::to_string(field) + " \"" + quoteField(word) +
+                   "...\" is too long for an assignment label (" + std::to_string(word.size()) +
+                   " bytes, at most " + std::to_string(maxLabelLength) + ")";
+        return AssKind::BadLabel;
+    }
     if (!isUsableLabel(word)) {
         *problem = "field " + std::to_string(field) + " \"" + quoteField(word) +
                    "\" is not a usable assignment label";

@@ -111,11 +111,17 @@ Basin basinOf(double J, const std::vector<float> &tau)
     if (J == 0.0)
         return {-INFINITY, INFINITY};
     const double centre = std::fabs(J);
+    // R never exceeds R(0) = |y| / sqrt(N); where that is below the fall a
+    // maximum needs (J tau far below 1), no walk can find one.
+    if (!(aliasRms(0.0, centre, tau) > fallThreshold))
+        return {0.0, INFINITY};
     const double step = 1.0 / (1000.0 * longestDelay(tau));
-    // At most a million steps each way: delays whose longest is more than
-    // a thousand times their shortest (no experiment's) would otherwise make
-    // the walk endless, or its step count overflow.
-    constexpr double maxSteps = 1e6;
+    // At most 20000 steps each way, whatever the delays: the nearest maxima
+    // of delays an experiment uses lie within some 2000 steps (3 to 64
+    // delays, longest up to 100 times the shortest), and delays far from
+    // those (equal ones, a millionfold range) would otherwise cost a walk of
+    // millions of steps for a basin that has no meaning for them.
+    constexpr double maxSteps = 20000;
     const double reach = std::min(50.0 / shortestDelay(tau), maxSteps * step);
     // Below: points down to the last one above 0 (R(0) is a maximum by
     // itself, and R need not approach it continuously), or to the reach.

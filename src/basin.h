@@ -36,8 +36,11 @@ double aliasRms(double Jprime, double J, const std::vector<float> &tau);
 // swing has a period of 2 / max tau) until R falls 1e-7 below the highest
 // value it has reached (for A = 1; R's rounding noise is about 1e-8), and
 // then by golden-section search to 1e-6 Hz. A walk goes at most 50 / min tau
-// Hz out (and at most a million steps), and not below J' = 0; if it finds no maximum there, that
-// end is 0 (below) or +infinity (above). Equal delays are such a case: the model's shape is then
+// Hz out (and at most 20000 steps, so that a basin costs at most some 40000
+// evaluations of R whatever the delays), and not below J' = 0; if it finds no
+// maximum there, that end is 0 (below) or +infinity (above). So is every end
+// where R(0), the largest R there is, is itself below the fall a maximum
+// needs. Equal delays are such a case: the model's shape is then
 // the same at every J', R is 0 but where s = 0, and every J fits as well as the peak's own.
 //
 // J = 0: {-inf, +inf}, the whole axis, as R is then 0 at every J'.

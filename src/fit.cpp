@@ -37,7 +37,6 @@ float F(const Params &p, const FitData &data)
 
 namespace {
 
-constexpr long maxIterations = 500000;
 constexpr float alpha = 1.0f;   // reflection
 constexpr float beta = 0.5f;    // contraction, and the shrink factor
 constexpr float gamma_ = 2.0f;  // expansion
@@ -258,12 +257,12 @@ float iterate(Simplex &S, Point &C)
 
 }  // namespace
 
-bool simplexGoesOn(float m, long n)
+bool simplexGoesOn(float m, long n, long cap)
 {
-    return static_cast<double>(m) > 1e-5 && n < maxIterations;
+    return static_cast<double>(m) > 1e-5 && n < cap;
 }
 
-SimplexRun simplex(const FitData &data, Params start)
+SimplexRun simplex(const FitData &data, Params start, long cap)
 {
     Simplex S(data);
     for (int i = 1; i <= 3; ++i) {
@@ -291,14 +290,14 @@ SimplexRun simplex(const FitData &data, Params start)
             s = s + ((S.Y[i] - yC) * (S.Y[i] - yC));
         const float m = static_cast<float>(std::sqrt(static_cast<double>(s / 3.0f)));
         ++n;
-        if (!simplexGoesOn(m, n))
+        if (!simplexGoesOn(m, n, cap))
             break;
         // In a cycle every later iteration repeats one already made, so
         // only the cap can end the run: jump over whole periods. Iteration
         // n + k p leaves the same simplex and centroid as iteration n.
         if (const long p = cycles.period(S, n)) {
-            n += (maxIterations - n) / p * p;
-            if (!simplexGoesOn(m, n))
+            n += (cap - n) / p * p;
+            if (!simplexGoesOn(m, n, cap))
                 break;
         }
     }

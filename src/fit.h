@@ -34,9 +34,11 @@ struct Params {
 // RMS deviation of the model at p from the data.
 float F(const Params &p, const FitData &data);
 
+// The most iterations a fit makes.
+constexpr long simplexCap = 500000;
 // The stopping rule: another iteration follows one whose convergence measure
 // is m and whose number is n while m > 1e-5 and the cap is not reached.
-bool simplexGoesOn(float m, long n);
+bool simplexGoesOn(float m, long n, long cap = simplexCap);
 
 // What a run of the simplex gives: the fit, F there, and what it cost.
 struct SimplexRun {
@@ -45,8 +47,10 @@ struct SimplexRun {
     long iterations;
     long evaluations;  // calls of F, the final one included
 };
-// Downhill simplex from `start`.
-SimplexRun simplex(const FitData &data, Params start);
+// Downhill simplex from `start`. Every fit of the program has the cap
+// simplexCap; a lower one lets a fuzzer compare runs that reach the cap (and
+// skip their cycles) with the reference quickly.
+SimplexRun simplex(const FitData &data, Params start, long cap = simplexCap);
 
 // One peak's fit as the table mode reports it.
 struct PeakFit {

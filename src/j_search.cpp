@@ -98,6 +98,8 @@ double narrowMinimum(const FitData &data, double a, double b, double yy, double 
 // How many of the grid's lowest local minima are narrowed: two minima whose
 // grid values are close can swap once narrowed.
 constexpr int narrowed = 3;
+// The most points of the grid (see bestWindowJ).
+constexpr double maxGridPoints = 1024;
 
 }  // namespace
 
@@ -117,12 +119,15 @@ double profileMeanSquare(const FitData &data, double J)
 double bestWindowJ(const FitData &data, JWindow window)
 {
     const double yy = dotSelf(data);
-    const double step = searchStep(data);
     const double lo = window.lo;
     const double hi = window.hi;
+    // At most maxGridPoints, whatever the delays: only delays far longer
+    // than any experiment's (0.08 s and more in the default window) ask for
+    // more, and would cost millions of points a fit.
+    const double step = std::max(searchStep(data), (hi - lo) / maxGridPoints);
     if (!std::isfinite(yy) || !(step > 0.0) || !std::isfinite(step))
         return NAN;
-    const int points = static_cast<int>(std::min((hi - lo) / step, 1e6)) + 2;
+    const int points = static_cast<int>(std::min((hi - lo) / step, maxGridPoints)) + 2;
     std::vector<double> ms = gridMeanSquares(data, lo, step, points, yy);
     auto at = [&](int i) { return std::min(lo + i * step, hi); };
     ms.back() = meanSquare(profileAt(data, hi), yy, data.n);

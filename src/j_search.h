@@ -6,7 +6,9 @@
 //   s_k = sin(PI J tau_k),   A*(J) = (s.y) / (s.s),
 //   RSS(J) = y.y - (s.y)^2 / (s.s)   (y.y where s.s = 0).
 // RSS(J) is scanned over the window on a grid fine enough that none of its
-// basins (about 1 / max tau wide) falls between two grid points; the best
+// basins (about 1 / max tau wide) falls between two grid points (but of at
+// most 1024 points, which only delays of 0.08 s and more need in the default
+// window); the best
 // grid minima are narrowed by golden-section search, and the best of them is
 // polished by the simplex, on the intensities scaled to 1..2 where its start
 // and its 1e-5 rule are the right size. The reported A, J and RMS are the

@@ -14,15 +14,21 @@ public:
     enum class Result { Line, TooLong, End, Error };
 
     explicit LineReader(std::FILE *fp);
-    // Line: `line` holds the next line with its line feed, if it had one.
-    // TooLong: the line was read to its end but not kept.
+    // Line: `line` holds the next line with what ended it (LF, CR LF or a
+    // CR alone), if anything did. A UTF-8 byte-order mark before the first
+    // line is not part of it. TooLong: the line was read to its end but not
+    // kept.
     Result next(std::string &line);
 
 private:
+    // Reads the next bufferful; false at the end or an error.
+    bool fill();
+
     std::FILE *fp_;
-    char buf_[65536] = {};
+    char buf_[65536];  // only the first len_ bytes are ever read
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
+    bool atStart_ = true;
 };
 
 #endif

@@ -14,10 +14,10 @@
 #include "table_mode.h"
 #include "usage.h"
 
-int main(int argc, char **argv)
-{
-    std::atexit(close_stdout);
+namespace {
 
+int run(int argc, char **argv)
+{
     Settings settings;
     std::vector<std::string> words;
     std::string error;
@@ -51,17 +51,27 @@ int main(int argc, char **argv)
     const std::string planning = planningProblem(settings);
     if (!planning.empty())
         stop(messages, "kova: " + planning);
+    if (settings.SIM_ERR != 0)
+        errorSimulationStage(settings, messages);
+    else
+        peakTableStage(settings, messages);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    std::atexit(close_stdout);
     try {
-        if (settings.SIM_ERR != 0)
-            errorSimulationStage(settings, messages);
-        else
-            peakTableStage(settings, messages);
+        return run(argc, argv);
     } catch (const std::bad_alloc &) {
-        // Every report line is printed whole, so what was printed ends with
-        // a full line; a temporary picture was removed on the way out.
+        // Out of memory anywhere, the Monte Carlo's threads included (their
+        // failure comes back here). Every report line is printed whole, so
+        // what was printed ends with a full line; a temporary picture was
+        // removed on the way out.
         std::fflush(stdout);
         std::fputs("kova: out of memory\n", stderr);
         return 1;
     }
-    return 0;
 }

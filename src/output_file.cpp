@@ -15,7 +15,13 @@
 
 namespace {
 
-constexpr int cleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the program and that may come
+// from outside while the picture is written: a user's keys (INT, QUIT), a
+// kill (TERM, HUP, USR1, USR2), a timer (ALRM) and a file-size limit
+// (XFSZ). PIPE is not among them: the picture is then written anyway.
+// KILL and STOP cannot be caught.
+constexpr int cleanupSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
+                                  SIGUSR1, SIGUSR2, SIGALRM, SIGXFSZ};
 constexpr int signalCount = sizeof cleanupSignals / sizeof cleanupSignals[0];
 // Links followed before giving up, as the kernel does (MAXSYMLINKS).
 constexpr int linkHops = 40;
@@ -86,11 +92,16 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// "-" is the table read from standard input: the file standard input is
+// (a regular file, a FIFO, /dev/stdin's target) is the table then.
 bool isInputTable(const struct stat &file, const std::string &table)
 {
     struct stat tableFile = {};
-    return !table.empty() && table != "-" && stat(table.c_str(), &tableFile) == 0 &&
-           sameFile(file, tableFile);
+    if (table.empty())
+        return false;
+    const int found =
+        table == "-" ? fstat(STDIN_FILENO, &tableFile) : stat(table.c_str(), &tableFile);
+    return found == 0 && sameFile(file, tableFile);
 }
 
 // `kova ... --plot /dev/stdout > x`: the file already holds the report.
@@ -182,6 +193,8 @@ int createTemporary(std::string *pattern)
 
 }  // namespace
 
+static_assert(OutputFile::cleanupSignalCount == signalCount, "one saved handler per signal");
+
 OutputFile::~OutputFile()
 {
     discard();
@@ -251,9 +264,19 @@ bool OutputFile::openTemporary(const std::string &target, const struct stat *exi
     int fd = -1;
     {
         const SignalsHeld held;
+        const std::string pattern = temporary;
         fd = createTemporary(&temporary);
-        if (fd < 0)
-            return fail(errno, error);
+        if (fd < 0) {
+            // Where the directory is there, the file itself may well be
+            // writable (in a directory the user may not write): say which
+            // file could not be made.
+            const int e = errno;
+            if (e == ENOENT || e == ENOTDIR)
+                return fail(e, error);
+            *error = "cannot write " + shownName_ + ": cannot create its temporary file " +
+                     quoteName(pattern) + ": " + std::strerror(e);
+            return false;
+        }
         std::memcpy(pendingTemporary, temporary.c_str(), temporary.size() + 1);
         installCleanup(previous_);
     }

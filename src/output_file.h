@@ -16,9 +16,11 @@
 // Refused at open(), before a byte is written: the input table under any
 // name, a directory, and an existing regular file the user may not write.
 //
-// While a temporary exists, SIGINT, SIGTERM and SIGHUP remove it and then
-// end the program as the signal would have (a signal the program ignores
-// stays ignored). The handler can reach only one temporary, so at most one
+// While a temporary exists, every catchable signal that would end the
+// program (INT, TERM, HUP, QUIT, USR1, USR2, ALRM, XFSZ) removes it and then
+// ends the program as the signal would have (a signal the program ignores
+// stays ignored). KILL cannot be caught: it leaves the temporary behind.
+// The handler can reach only one temporary, so at most one
 // OutputFile may hold one at a time; kova writes a single picture.
 #ifndef KOVA_OUTPUT_FILE_H
 #define KOVA_OUTPUT_FILE_H
@@ -32,6 +34,9 @@
 
 class OutputFile {
 public:
+    // The signals that remove a temporary (see above).
+    static constexpr int cleanupSignalCount = 8;
+
     OutputFile() = default;
     // Without a successful commit() nothing is left: the temporary goes.
     ~OutputFile();
@@ -39,10 +44,12 @@ public:
     OutputFile &operator=(const OutputFile &) = delete;
 
     // Opens `file` for writing. `inputTable` is the path of the table the
-    // run reads, refused as `file` however it is named; empty or "-" when
-    // no table file is read. On failure returns false with the message in
-    // *error: "cannot write NAME: REASON" or "refusing to write NAME: it is
-    // the input table", NAME escaped as every outside text is.
+    // run reads, refused as `file` however it is named; "-" for a table read
+    // from standard input (then the file standard input is, whatever its
+    // name); empty when no table is read. On failure returns false with the message in
+    // *error: "cannot write NAME: REASON", "cannot write NAME: cannot create
+    // its temporary file NAME.XXXXXX: REASON" or "refusing to write NAME: it
+    // is the input table", names escaped as every outside text is.
     bool open(const std::string &file, const std::string &inputTable, std::string *error);
 
     // Where to write between open() and commit(); nullptr when not open.
@@ -70,7 +77,8 @@ private:
     std::string shownName_;  // the name as the user gave it, escaped
     std::string target_;     // where a temporary is renamed to
     std::string temporary_;  // empty when writing directly
-    struct sigaction previous_[3] = {};
+    // The handlers the cleanup replaced, one per signal it catches.
+    struct sigaction previous_[cleanupSignalCount] = {};
 };
 
 // open(), write(stream()), commit(): the whole file or, with the reason in

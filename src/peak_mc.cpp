@@ -1,9 +1,6 @@
 #include "peak_mc.h"
 
-#include <atomic>
 #include <cstdlib>
-#include <system_error>
-#include <thread>
 #include <type_traits>
 
 #include "basin.h"
@@ -12,6 +9,7 @@
 #include "spread.h"
 #include "table_fit.h"
 #include "trial_seed.h"
+#include "work_share.h"
 
 namespace {
 
@@ -121,39 +119,17 @@ Precision peakPrecision(const FitRecord &r, std::uint64_t key, const TrialDesign
     return p;
 }
 
-// Peaks are handed out one at a time; each result goes to its peak's place,
-// so the order of the report does not depend on which thread was faster.
+// Each result goes to its peak's place, so the order of the report does not
+// depend on which thread was faster.
 std::vector<Precision> peaksPrecision(const std::vector<Reported> &peaks, const TrialDesign &design,
                                       std::uint64_t base, unsigned threads,
                                       const std::function<void(size_t)> &done)
 {
     std::vector<Precision> precision(peaks.size());
-    std::atomic<size_t> next{0};
-    std::atomic<size_t> finished{0};
-    size_t told = 0;  // the last count the calling thread passed to done
-    auto work = [&](bool reports) {
-        for (size_t i = next++; i < peaks.size(); i = next++) {
-            const std::uint64_t key = peakKey(peaks[i].assignment);
-            precision[i] = peakPrecision(*peaks[i].record, key, design, base);
-            const size_t count = ++finished;
-            if (reports && done && count > told) {
-                told = count;
-                done(count);
-            }
-        }
+    const auto work = [&](std::size_t i) {
+        const std::uint64_t key = peakKey(peaks[i].assignment);
+        precision[i] = peakPrecision(*peaks[i].record, key, design, base);
     };
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads && t < peaks.size(); ++t) {
-        try {
-            helpers.emplace_back(work, false);
-        } catch (const std::system_error &) {
-            break;  // the threads already started, and this one, share the work
-        }
-    }
-    work(true);
-    for (std::thread &h : helpers)
-        h.join();
-    if (done && told < finished)
-        done(finished);
+    shareWork(peaks.size(), threads, work, done);
     return precision;
 }

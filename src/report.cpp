@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -24,6 +25,22 @@ int labelColumnWidth(const std::vector<Reported> &peaks)
 }
 
 }  // namespace
+
+std::string tsvLabel(const std::string &label)
+{
+    std::string text = label;
+    if (!text.empty() && std::string_view("=+-@'").find(text[0]) != std::string_view::npos)
+        text.insert(0, 1, '\'');
+    if (text.find_first_of("\t\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + "\"";
+}
 
 void writeReport(std::FILE *out, const std::vector<Reported> &peaks,
                  const std::vector<Precision> &precision)
@@ -57,8 +74,8 @@ void writeReportTsv(std::FILE *out, const std::vector<Reported> &peaks,
     for (size_t i = 0; i < peaks.size(); ++i) {
         const FitRecord &r = *peaks[i].record;
         std::fprintf(out, "%s\t%ld\t%d\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\t%d",
-                     displayText(peaks[i].assignment).c_str(), r.line, r.index, wide(r.height),
-                     wide(r.snr), wide(r.rms), wide(r.A), wide(r.J), r.refit);
+                     tsvLabel(displayText(peaks[i].assignment)).c_str(), r.line, r.index,
+                     wide(r.height), wide(r.snr), wide(r.rms), wide(r.A), wide(r.J), r.refit);
         if (!precision.empty())
             std::fprintf(out, "\t%.9g\t%.9g\t%.9g", wide(precision[i].errA),
                          wide(precision[i].errJ), wide(precision[i].alias));

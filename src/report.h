@@ -4,10 +4,20 @@
 #define KOVA_REPORT_H
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "assignment_fits.h"
 #include "peak_mc.h"
+
+// An assignment as a TSV field. A field holding a tab, a double quote, CR
+// or LF is put in double quotes with its quotes doubled (as RFC 4180 has
+// it), so that csv readers (Python, pandas, R) keep it one field. A label
+// that starts with =, +, - or @ would be a formula to a spreadsheet, so it
+// is written with a ' in front, which makes it text; so is a label that
+// starts with ' itself, so that removing one leading ' always gives the
+// label back. Numbers never start with one of these.
+std::string tsvLabel(const std::string &label);
 
 // One line per peak; `precision` is empty, or holds one entry per peak.
 void writeReport(std::FILE *out, const std::vector<Reported> &peaks,

@@ -29,6 +29,8 @@ void errorSimulationStage(const Settings &settings, std::FILE *messages)
         writeSimulationTsv(stdout, settings.SN, e.errA, e.errJ, e.alias);
     else
         printSimulationSummary(stdout, settings.SN, e);
+    if (plot)
+        flushReport();
     std::string error;
     // The simulation reads no table: nothing the picture could overwrite.
     const auto picture = [&](std::FILE *out) { writeHistogramSvg(out, fittedJ, settings.SN); };

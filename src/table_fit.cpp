@@ -42,9 +42,9 @@ float largestIntensity(const FitData &data)
     return m;
 }
 
-PeakFit plainFit(const FitData &data)
+PeakFit plainFit(const FitData &data, long cap)
 {
-    const SimplexRun run = simplex(data, Params{1.1f, 260.0f});
+    const SimplexRun run = simplex(data, Params{1.1f, 260.0f}, cap);
     PeakFit fit;
     fit.A = run.at.A;
     fit.J = run.at.J;
@@ -54,12 +54,12 @@ PeakFit plainFit(const FitData &data)
 
 // a_k / (sigma s) with s = 2^(e - 1), and back: ldexp is that division
 // exactly (and stays exact where s itself is too small to be a float).
-PeakFit normalisedFit(const FitData &data, int e, int sigma)
+PeakFit normalisedFit(const FitData &data, int e, int sigma, long cap)
 {
     std::array<float, maxDelays> scaled;
     for (int k = 0; k < data.n; ++k)
         scaled[k] = std::ldexp(data.a[k], 1 - e) * static_cast<float>(sigma);
-    PeakFit fit = plainFit(FitData{data.tau, scaled.data(), data.n});
+    PeakFit fit = plainFit(FitData{data.tau, scaled.data(), data.n}, cap);
     fit.A = std::ldexp(fit.A, e - 1) * static_cast<float>(sigma);
     fit.rms = rmsAt(fit.A, fit.J, data);
     return fit;

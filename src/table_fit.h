@@ -17,12 +17,13 @@ float rmsAt(float A, float J, const FitData &data);
 // normalised fits.
 float largestIntensity(const FitData &data);
 
-// The plain fit: the simplex from the table mode's start (1.1, 260).
-PeakFit plainFit(const FitData &data);
+// The plain fit: the simplex from the table mode's start (1.1, 260). (A
+// lower cap than the program's is for a fuzzer, as in simplex.)
+PeakFit plainFit(const FitData &data, long cap = simplexCap);
 
 // The plain fit on the intensities divided by sigma 2^(e - 1), A rescaled:
 // the same arithmetic, run where the intensities are 1 to 2 in size.
-PeakFit normalisedFit(const FitData &data, int e, int sigma);
+PeakFit normalisedFit(const FitData &data, int e, int sigma, long cap = simplexCap);
 
 // The classic fit: the plain fit, unless a normalised one (of either sign)
 // has an RMS lower by more than 1e-3 of the largest intensity; a normalised

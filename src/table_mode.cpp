@@ -142,9 +142,27 @@ std::vector<Precision> precisionOf(const std::vector<Reported> &peaks, const Set
 }
 
 // "-" is standard input, as for other Unix tools; messages call it that.
+// A person at a terminal is told that kova waits for the table there.
 std::FILE *openTable(const std::string &name)
 {
-    return name == "-" ? stdin : std::fopen(name.c_str(), "r");
+    if (name != "-")
+        return std::fopen(name.c_str(), "r");
+    if (isatty(STDIN_FILENO) != 0)
+        std::fputs("kova: reading the peak table from the terminal (standard input); end it "
+                   "with Ctrl-D\n",
+                   stderr);
+    return stdin;
+}
+
+// Why the table could not be opened, on standard error: the classic
+// message on `messages` stays as it always was.
+void sayWhyNotOpened(const std::string &name, int error)
+{
+    if (name.empty())
+        std::fputs("kova: no table was named (-tab FILE)\n", stderr);
+    else
+        std::fprintf(stderr, "kova: cannot open %s: %s\n", quoteName(name).c_str(),
+                     std::strerror(error));
 }
 
 std::string shownName(const std::string &name)
@@ -161,8 +179,10 @@ void peakTableStage(const Settings &settings, std::FILE *messages)
                        "at its height / noise");
     const std::string name = shownName(settings.nmrDrawTab);
     std::FILE *table = openTable(settings.nmrDrawTab);
-    if (table == nullptr)
+    if (table == nullptr) {
+        sayWhyNotOpened(settings.nmrDrawTab, errno);
         stop(messages, "Error opening input file " + name + " ...");
+    }
     std::string outputError;
     if (!settings.plotFile.empty() &&
         !checkOutputFile(settings.plotFile, settings.nmrDrawTab, &outputError))
@@ -203,6 +223,8 @@ void peakTableStage(const Settings &settings, std::FILE *messages)
     else
         writeReport(stdout, peaks, precision);
     noteMismatches(peaks, fitDegreesOfFreedom(static_cast<int>(settings.tau.size())), stderr);
+    if (!settings.plotFile.empty())
+        flushReport();
     std::string error;
     const auto picture = [&](std::FILE *out) {
         writeFitsSvg(out, peaks, precision, settings.tau, kind);

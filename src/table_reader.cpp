@@ -1,10 +1,13 @@
 // Reading a peak table: the layout of its header, then its peak lines.
 #include "table_reader.h"
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "fit.h"
+
+#include "text.h"
 
 namespace {
 
@@ -19,6 +22,29 @@ bool isLayoutLine(const std::string &line)
 {
     return startsWith(line, "VARS") || startsWith(line, "NULLVALUE") ||
            startsWith(line, "NULLSTRING");
+}
+
+// A line whose first word holds VARS or FORMAT after other bytes (a stray
+// byte-order mark of another encoding, an editor's mark): a damaged header
+// line, which read as data would shift every field. The keyword found, or
+// nullptr.
+std::string_view firstWord(const std::string &line)
+{
+    std::size_t end = 0;
+    while (end < line.size() && !isWhite(line[end]))
+        ++end;
+    return std::string_view(line).substr(0, end);
+}
+
+const char *damagedKeyword(const std::string &line)
+{
+    const std::string_view first = firstWord(line);
+    for (const char *keyword : {"VARS", "FORMAT"}) {
+        const std::size_t at = first.find(keyword);
+        if (at != std::string_view::npos && at > 0)
+            return keyword;
+    }
+    return nullptr;
 }
 
 // "has 4 intensity columns (Z_A0 to Z_A3) and 3 delays; give 4 delays, one
@@ -51,6 +77,11 @@ PeakLine TableReader::read(const std::string &line, Peak *peak)
 {
     if (isLayoutLine(line)) {
         takeHeaderLine(line);
+        return PeakLine::NotPeak;
+    }
+    if (const char *keyword = damagedKeyword(line)) {
+        refuse(Stop::Unreadable, "cannot be read: a line begins \"" + quoteField(firstWord(line)) +
+                                     "\", a damaged " + keyword + " line");
         return PeakLine::NotPeak;
     }
     return classifyLine(line, format_, peak);

@@ -18,7 +18,8 @@ public:
     enum class Stop {
         None,
         OtherDimension,  // a table kova does not read: a 2D or 4D one without Z_A columns
-        Unreadable,      // a header line kova cannot follow, or named intensity columns
+        Unreadable,      // a header line kova cannot follow or a damaged one (a VARS or
+                         // FORMAT keyword after other bytes), or named intensity columns
                          // (Z_A, or after the 33 standard ones) that do not match the delays
     };
 

@@ -66,7 +66,8 @@ TEST(Assignment, FieldsAreSortedOut)
         {"-3", nullptr, AssKind::Number, "-3"},
         {"2147483647", nullptr, AssKind::Number, "2147483647"},
         {fortyOne, nullptr, AssKind::BadLabel,
-         "field 23 \"" + forty + "\" is not a usable assignment label"},
+         "field 23 \"" + forty +
+             "...\" is too long for an assignment label (41 bytes, at most 40)"},
         {"W6\x1b[2J", nullptr, AssKind::BadLabel,
          "field 23 \"W6\\x1b[2J\" is not a usable assignment label"},
         {"G\xc3\xa9", nullptr, AssKind::BadLabel,

@@ -169,12 +169,17 @@ TEST(BasinOf, CoversTheWholeAxisAtZeroAndNothingWithoutAJOrDelays)
 }
 
 // Three equal delays see one shape at every J': R is rounding noise but where
-// s = 0, and neither walk finds a maximum.
+// s = 0, and neither walk finds a maximum. Nor does one where R is nowhere
+// above the fall a maximum needs (J tau of 1e-25; the walk once went two
+// million steps to find that out).
 TEST(BasinOf, HasOpenEndsWhereNoMaximumIsFound)
 {
-    const Basin b = basinOf(300.0, {0.005f, 0.005f, 0.005f});
-    EXPECT_EQ(b.lo, 0.0);
-    EXPECT_EQ(b.hi, inf);
+    for (const std::vector<float> &tau :
+         {std::vector<float>{0.005f, 0.005f, 0.005f}, std::vector<float>{1e-30f, 2e-30f, 3e-30f}}) {
+        const Basin b = basinOf(300.0, tau);
+        EXPECT_EQ(b.lo, 0.0);
+        EXPECT_EQ(b.hi, inf);
+    }
 }
 
 // A trial on the peak's branch is in when it lies between the ends (which

@@ -2,8 +2,13 @@
 // vector, its standard output compared byte for byte, and its exit status.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <set>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,13 +104,25 @@ const CliCase cliCases[] = {
 
 class Cli : public testing::TestWithParam<CliCase> {};
 
+// The reason a table was not opened goes to standard error; no table here
+// exists (the names lead nowhere).
+std::string openReason(const std::string &out)
+{
+    const std::string start = "Error opening input file ";
+    if (out.rfind(start, 0) != 0)
+        return "";
+    const std::string name = out.substr(start.size(), out.size() - start.size() - 5);
+    return name.empty() ? "kova: no table was named (-tab FILE)\n"
+                        : "kova: cannot open " + name + ": No such file or directory\n";
+}
+
 TEST_P(Cli, PrintsExactlyAndExitsWithStatus)
 {
     const CliCase &c = GetParam();
     const RunResult r = runKova(c.argv);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.err, "") << "all messages belong on standard output";
+    EXPECT_EQ(r.err, openReason(c.out)) << "all other messages belong on standard output";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Cli, testing::ValuesIn(cliCases),
@@ -286,7 +303,7 @@ const RunCase delayWarningCases[] = {
     {"NoWarningBeforeTheOpenError",
      {"kova", "-tab", missing, "-tau", "1.93", "3.73", "7.22"},
      openError(missing),
-     "",
+     "kova: cannot open " + missing + ": No such file or directory\n",
      1},
     {"WarningBeforeTheTablesOwnWarnings",
      {"kova", "-tab", "{dir}/short.tab", "-noise", "5000", "-tau", "1.93", "3.73", "7.22"},
@@ -329,7 +346,7 @@ const RunCase blankCases[] = {
     {"MissingTableNameWithABlank",
      {"kova", "-tab", "{dir}/no such.tab"},
      "Error opening input file {dir}/no such.tab ...\n",
-     "",
+     "kova: cannot open {dir}/no such.tab: No such file or directory\n",
      1},
     {"TablePrefixWithABlankName",
      {"kova", "-table", "{dir}/my peaks.tab", "-noise", "5000"},
@@ -369,7 +386,7 @@ const RunCase standardInputCases[] = {
     {"EscapeInTheNameIsShownNotSent",
      {"kova", "-tab", "{dir}/\x1b[2J.tab"},
      "Error opening input file {dir}/\\x1b[2J.tab ...\n",
-     "",
+     "kova: cannot open {dir}/\\x1b[2J.tab: No such file or directory\n",
      1},
     {"DirectoryAsStandardInput",
      {"kova", "-tab", "-", "-noise", "5000"},
@@ -769,7 +786,11 @@ const RunCase mistakeCases[] = {
      oneReport,
      stray("-delays", "--delays"),
      0},
-    {"UpperCaseNotAnOption", {"kova", "-TAB", missing}, openError(""), stray("-TAB", "-tab"), 1},
+    {"UpperCaseNotAnOption",
+     {"kova", "-TAB", missing},
+     openError(""),
+     stray("-TAB", "-tab") + "kova: no table was named (-tab FILE)\n",
+     1},
     {"ErrValueJoinedByEquals", {"kova", "-err=20"}, noRatio, stray("-err=20", "-err 20"), 1},
     {"NoNoise", {"kova", "-tab", "{dir}/one.tab"}, infReport, noNoise, 0},
     {"ZeroNoise", {"kova", "-tab", "{dir}/one.tab", "-noise", "0"}, infReport, noNoise, 0},
@@ -896,6 +917,56 @@ TEST(CliOutput, WriteErrorOnStandardOutputGivesStatus1)
     const RunResult full = runKova(argv, "/dev/full");
     EXPECT_EQ(full.status, 1);
     EXPECT_NE(full.err.find("write error"), std::string::npos) << full.err;
+}
+
+// A missing table and one that cannot be reached read differently now, on
+// standard error (a missing one: see the table of cases above).
+TEST(CliOutput, OpenFailureGivesItsReason)
+{
+    TempDir dir;
+    const std::string table = dir.write("t.tab", "REMARK\n") + "/peaks.tab";
+    const RunResult r = runKova({"kova", "-tab", table, "-noise", "5"});
+    EXPECT_EQ(r.out, "Error opening input file " + table + " ...\n");
+    EXPECT_EQ(r.err, "kova: cannot open " + table + ": Not a directory\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+// Warnings that could not be written: the run did not do what it says.
+TEST(CliOutput, WriteErrorOnStandardErrorGivesStatus1)
+{
+    TempDir dir;
+    const std::string table = dir.write("t.tab", "    1 2 3\n");
+    const std::vector<std::string> argv = {"kova", "-tab", table, "-noise", "10", "--tsv"};
+    const RunResult warned = runKova(argv);
+    ASSERT_NE(warned.err, "");
+    ASSERT_EQ(warned.status, 0);
+    RunSetup setup;
+    setup.stderrPath = "/dev/full";
+    const RunResult lost = runKovaWith(argv, setup);
+    EXPECT_EQ(lost.out, warned.out);
+    EXPECT_EQ(lost.status, 1);
+}
+
+// `kova -tab -` typed at a terminal: kova says that it waits for the table.
+TEST(CliOutput, TableFromATerminalGetsAHint)
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string terminal = ptsname(master);
+    // The end of input, typed before kova reads: it finds an empty table.
+    ASSERT_EQ(write(master, "\x04", 1), 1);
+    RunSetup setup;
+    setup.stdinPath = terminal;
+    const RunResult r = runKovaWith({"kova", "-tab", "-", "-noise", "5"}, setup);
+    close(master);
+    EXPECT_EQ(r.err, "kova: reading the peak table from the terminal (standard input); end it "
+                     "with Ctrl-D\nNote: no assigned peak line was fitted\n");
+    EXPECT_EQ(r.status, 0);
+    // Not when the table comes from a file or pipe.
+    EXPECT_EQ(runKova({"kova", "-tab", "-", "-noise", "5"}).err,
+              "Note: no assigned peak line was fitted\n");
 }
 
 TEST(CliOutput, WriteErrorKeepsStatus1OfAStop)

@@ -35,6 +35,42 @@ TEST(LineReader, ReturnsEveryLineWholeWithItsLineFeed)
     std::fclose(fp);
 }
 
+// Every line end kept with its line, whichever system wrote it, also where
+// a CR LF straddles the buffer's edge; the byte-order mark is not a line's.
+TEST(LineReader, EndsLinesAtLfCrLfAndCrAlone)
+{
+    const std::string edge(65535, 'e');  // its CR is the buffer's last byte
+    const struct {
+        const char *label;
+        std::string content;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"CR alone", "VARS A\r 1 2\r 3 4", {"VARS A\r", " 1 2\r", " 3 4"}},
+        {"CR LF", "VARS A\r\n 1 2\r\n", {"VARS A\r\n", " 1 2\r\n"}},
+        {"mixed", "a\rb\r\nc\n\rd", {"a\r", "b\r\n", "c\n", "\r", "d"}},
+        {"CR LF across the buffer's edge", edge + "\r\nx\n", {edge + "\r\n", "x\n"}},
+        {"CR alone at the buffer's edge", edge + "\rx\n", {edge + "\r", "x\n"}},
+        {"CR at the end", "a\r", {"a\r"}},
+        {"byte-order mark", "\xef\xbb\xbfVARS A\n", {"VARS A\n"}},
+        {"byte-order mark alone", "\xef\xbb\xbf", {}},
+        {"a mark later is text", "a\n\xef\xbb\xbf\n", {"a\n", "\xef\xbb\xbf\n"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        std::FILE *fp = std::fopen(dir.write("lines", c.content).c_str(), "r");
+        ASSERT_NE(fp, nullptr);
+        LineReader reader(fp);
+        std::string got;
+        for (const std::string &want : c.lines) {
+            ASSERT_EQ(reader.next(got), LineReader::Result::Line);
+            EXPECT_EQ(got, want);
+        }
+        EXPECT_EQ(reader.next(got), LineReader::Result::End);
+        std::fclose(fp);
+    }
+}
+
 TEST(LineReader, TooLongLineIsReportedAndTheNextOneRead)
 {
     // The longest line kept has maxLineLength characters before its line

@@ -279,7 +279,8 @@ int endOfChild(const std::function<int()> &body, int *status)
 
 TEST(OutputFile, SignalWhileWritingRemovesTheTemporary)
 {
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signalNumber :
+         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXFSZ}) {
         SCOPED_TRACE(signalNumber);
         TempDir dir;
         const std::string file = dir.write("fits.svg", "old\n");
@@ -300,6 +301,43 @@ TEST(OutputFile, SignalWhileWritingRemovesTheTemporary)
         EXPECT_EQ(readFile(file), "old\n");
         EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"fits.svg"});
     }
+}
+
+// A file the user may write in a directory the user may not: the file is
+// not at fault, the temporary beside it is.
+TEST(OutputFile, FailedTemporaryIsNamedAsSuch)
+{
+    constexpr uid_t nobody = 65534;
+    TempDir dir;
+    const std::string locked = dir.path() + "/locked";
+    ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
+    const std::string file = locked + "/fits.svg";
+    dir.write("locked/fits.svg", "old\n");
+    ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+    const bool root = geteuid() == 0;
+    // Root may write anywhere: the test drops to nobody, who must reach the file.
+    if (root)
+        ASSERT_EQ(chmod(dir.path().c_str(), 0711), 0);
+    else
+        ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+    int status = 0;
+    endOfChild(
+        [&] {
+            if (root && (setgid(nobody) != 0 || setuid(nobody) != 0))
+                return 2;
+            OutputFile out;
+            std::string error;
+            if (out.open(file, "", &error))
+                return 3;
+            return error == "cannot write " + file + ": cannot create its temporary file " + file +
+                                ".XXXXXX: Permission denied"
+                       ? 0
+                       : 4;
+        },
+        &status);
+    chmod(locked.c_str(), 0755);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readFile(file), "old\n");
 }
 
 TEST(OutputFile, SignalHandlersOnlyWhileATemporaryExists)

@@ -208,8 +208,8 @@ const MalformedCase malformedCases[] = {
     {"CutShort", 0, "", 33, "has only 33 of 36 fields, line not fitted"},
     {"CutBeforeAssignment", 0, "", 25, "has only 25 of 36 fields, line not fitted"},
     {"LabelLongerThan40Bytes", 31, "ABCDEFGHIJKLMNOPQRSTUVWXYZ-ABCDEFGHIJKLMNOP", 0,
-     "field 31 \"ABCDEFGHIJKLMNOPQRSTUVWXYZ-ABCDEFGHIJKLM\" is not a usable assignment label, "
-     "line not fitted"},
+     "field 31 \"ABCDEFGHIJKLMNOPQRSTUVWXYZ-ABCDEFGHIJKLM...\" is too long for an assignment "
+     "label (43 bytes, at most 40), line not fitted"},
     {"LabelWithAnEscapeByte", 31, "G23\x1b[2J", 0,
      "field 31 \"G23\\x1b[2J\" is not a usable assignment label, line not fitted"},
     {"AssignmentBeyond32Bits", 31, "4294967297", 0,
@@ -312,7 +312,7 @@ TEST(PeakTable, BinaryContentWithoutLineFeedsDoesNotBreakTheRun)
     std::string junk;
     for (long i = 0; i < 3 * (1 << 20); ++i) {
         const char c = static_cast<char>((i * 7919) % 251 + 1);
-        junk += c == '\n' ? 'x' : c;
+        junk += c == '\n' || c == '\r' ? 'x' : c;  // no line ends of any system
     }
     const RunResult r = runTable(junk);
     EXPECT_EQ(r.status, 0);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-void referenceSimplex(float *P, float *rms, const FitData &data, ReferenceStats *stats)
+void referenceSimplex(float *P, float *rms, const FitData &data, ReferenceStats *stats, long cap)
 {
     long evaluations = 0;
     // F at vertex or point p (coordinates 1 and 2), through a scratch point.
@@ -104,7 +104,7 @@ CONVERGE:
     }
     m = static_cast<float>(std::sqrt(static_cast<double>(s / 3.0f)));
     n = n + 1;
-    if (static_cast<double>(m) > 1e-5 && n < 500000)
+    if (static_cast<double>(m) > 1e-5 && n < cap)
         goto CHC1;
 
     P[1] = C[1];

@@ -11,6 +11,8 @@ struct ReferenceStats {
     long evaluations = 0;
 };
 
-void referenceSimplex(float *P, float *rms, const FitData &data, ReferenceStats *stats = nullptr);
+// `cap`: the most iterations, as simplex takes it.
+void referenceSimplex(float *P, float *rms, const FitData &data, ReferenceStats *stats = nullptr,
+                      long cap = simplexCap);
 
 #endif

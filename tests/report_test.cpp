@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "report.h"
 #include "run_kova.h"
 #include "series_table.h"
 
@@ -93,7 +94,8 @@ TEST(Report, TsvAndPlotShowTheLabel)
     const RunResult tsv = runKova({"kova", "-tab", path, "-noise", "35", "--tsv"});
     const std::vector<std::string> rows = linesOf(tsv.out);
     ASSERT_EQ(rows.size(), 2u) << tsv.out;
-    EXPECT_EQ(rows[1].substr(0, rows[1].find('\t')), awkward);
+    // Its quote makes it a quoted field.
+    EXPECT_EQ(rows[1].substr(0, rows[1].find('\t')), "\"Q<2>&\"\"x'\"");
 
     const std::string plot = dir.path() + "/fits.svg";
     ASSERT_EQ(runKova({"kova", "-tab", path, "-noise", "35", "--plot", plot}).status, 0);
@@ -102,6 +104,29 @@ TEST(Report, TsvAndPlotShowTheLabel)
     EXPECT_NE(svg.find("id=\"assignment-" + escaped + "\""), std::string::npos) << svg;
     EXPECT_NE(svg.find(">" + escaped + "  J "), std::string::npos) << svg;
     EXPECT_EQ(svg.find(awkward), std::string::npos);
+}
+
+TEST(Report, TsvLabelIsOneFieldAndNeverAFormula)
+{
+    const struct {
+        const char *label;
+        const char *field;
+    } cases[] = {
+        {"M2CA", "M2CA"},
+        {"\"M2CA", "\"\"\"M2CA\""},
+        {"a\"b", "\"a\"\"b\""},
+        {"=1+1", "'=1+1"},
+        {"+5CA", "'+5CA"},
+        {"-H3", "'-H3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"'Q4", "''Q4"},
+        {"=A\"1", "\"'=A\"\"1\""},
+        {"x\ty", "\"x\ty\""},
+        {"CR\rLF\n", "\"CR\rLF\n\""},
+        {"M1=2", "M1=2"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(tsvLabel(c.label), c.field) << c.label;
 }
 
 }  // namespace

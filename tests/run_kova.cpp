@@ -1,6 +1,7 @@
 #include "run_kova.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,7 +53,7 @@ namespace {
 // Starts kova with standard input from `inPath` (or /dev/null), standard
 // output on `outFd` and standard error to `errFile`.
 pid_t startKova(const std::vector<std::string> &argv, int outFd, const std::string &errFile,
-                const std::string &inPath = "")
+                const std::string &inPath = "", long fileSizeLimit = -1)
 {
     std::vector<char *> args;
     for (const std::string &a : argv)
@@ -67,6 +68,9 @@ pid_t startKova(const std::vector<std::string> &argv, int outFd, const std::stri
         const int in = open(inPath.empty() ? "/dev/null" : inPath.c_str(), O_RDONLY);
         if (outFd < 0 || err < 0 || in < 0)
             _exit(126);
+        const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+        if (fileSizeLimit >= 0 && setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(125);
         dup2(in, 0);
         dup2(outFd, 1);
         dup2(err, 2);
@@ -76,32 +80,43 @@ pid_t startKova(const std::vector<std::string> &argv, int outFd, const std::stri
     return pid;
 }
 
-int exitStatus(pid_t pid)
+int exitStatus(pid_t pid, int *signal = nullptr)
 {
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
+    if (signal != nullptr)
+        *signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
     return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
 }
 
 }  // namespace
 
-RunResult runKova(const std::vector<std::string> &argv, const std::string &stdoutPath,
-                  const std::string &stdinPath)
+RunResult runKovaWith(const std::vector<std::string> &argv, const RunSetup &setup)
 {
     TempDir dir;
-    const std::string outFile = stdoutPath.empty() ? dir.path() + "/out" : stdoutPath;
-    const std::string errFile = dir.path() + "/err";
+    const std::string outFile = setup.stdoutPath.empty() ? dir.path() + "/out" : setup.stdoutPath;
+    const std::string errFile = setup.stderrPath.empty() ? dir.path() + "/err" : setup.stderrPath;
     const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const pid_t pid = startKova(argv, out, errFile, stdinPath);
+    const pid_t pid = startKova(argv, out, errFile, setup.stdinPath, setup.fileSizeLimit);
     if (out >= 0)
         close(out);
 
     RunResult r;
-    r.status = exitStatus(pid);
-    if (stdoutPath.empty())
+    r.status = exitStatus(pid, &r.signal);
+    if (setup.stdoutPath.empty())
         r.out = readFile(outFile);
-    r.err = readFile(errFile);
+    if (setup.stderrPath.empty())
+        r.err = readFile(errFile);
     return r;
+}
+
+RunResult runKova(const std::vector<std::string> &argv, const std::string &stdoutPath,
+                  const std::string &stdinPath)
+{
+    RunSetup setup;
+    setup.stdoutPath = stdoutPath;
+    setup.stdinPath = stdinPath;
+    return runKovaWith(argv, setup);
 }
 
 RunResult runKovaIntoHead(const std::vector<std::string> &argv)

@@ -9,7 +9,17 @@ struct RunResult {
     std::string out;  // standard output, byte for byte
     std::string err;  // standard error
     int status = -1;  // exit status, or -1 if the process did not exit normally
+    int signal = 0;   // the signal that ended it, if one did
 };
+
+// Where kova's streams go and the limits it runs under, for runKovaWith.
+struct RunSetup {
+    std::string stdinPath;    // standard input, or /dev/null
+    std::string stdoutPath;   // receives standard output instead of RunResult::out
+    std::string stderrPath;   // receives standard error instead of RunResult::err
+    long fileSizeLimit = -1;  // bytes any file may grow to (ulimit -f), or no limit
+};
+RunResult runKovaWith(const std::vector<std::string> &argv, const RunSetup &setup);
 
 // argv[0] is passed as given, so a test can choose the program's name.
 // stdoutPath, if not empty, receives standard output instead (e.g. /dev/full);

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -116,6 +118,43 @@ TEST(SvgFile, InputTableIsRefusedBeforeTheReport)
     EXPECT_EQ(r.out, "kova: refusing to write " + link + ": it is the input table\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(readFile(table), readFile(example));
+}
+
+// `kova -tab - ... < peaks.tab`: the table is the file standard input is,
+// whatever name the picture is given; the run stops before any fit.
+TEST(SvgFile, TableFromStandardInputIsNeverReplaced)
+{
+    TempDir dir;
+    const std::string table = dir.write("peaks.tab", readFile(example));
+    for (const std::string &name : {table, std::string("/dev/stdin")}) {
+        SCOPED_TRACE(name);
+        const RunResult r =
+            runKova({"kova", "-tab", "-", "-noise", "45000", "--plot", name}, "", table);
+        EXPECT_EQ(r.out, "kova: refusing to write " + name + ": it is the input table\n");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(readFile(table), readFile(example));
+    }
+}
+
+// A file-size limit reached while the picture is written (SIGXFSZ, as any
+// fatal signal then): the report printed before it is there whole, and the
+// picture's temporary is gone.
+TEST(SvgFile, SignalDuringThePictureLeavesTheWholeReportAndNoTemporary)
+{
+    TempDir dir;
+    const std::string table = dir.write("peaks.tab", manyPeaks(40));
+    const std::string report = runKova({"kova", "-tab", table, "-noise", "45000"}).out;
+    ASSERT_LT(report.size(), 8192u);
+    RunSetup setup;
+    setup.fileSizeLimit = 8192;  // far less than 40 panels
+    const RunResult r = runKovaWith(
+        {"kova", "-tab", table, "-noise", "45000", "--plot", dir.path() + "/fits.svg"}, setup);
+    EXPECT_EQ(r.signal, SIGXFSZ);
+    EXPECT_EQ(r.out, report);
+    std::vector<std::string> left;
+    for (const auto &entry : std::filesystem::directory_iterator(dir.path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"peaks.tab"});
 }
 
 TEST(SvgFile, PictureOnStandardOutputFollowsTheReport)

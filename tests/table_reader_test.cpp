@@ -107,6 +107,28 @@ TEST(TableReader, ClassicTableFindsItsColumnsByName)
     EXPECT_EQ(r.status, 0);
 }
 
+// A byte-order mark before VARS, and the line ends of other systems: the
+// same report as the plain table, not the classic fields of a table
+// without its VARS line, nor one long line.
+TEST(TableReader, ByteOrderMarkAndLineEndsOfOtherSystemsReadAsThePlainTable)
+{
+    const std::string table =
+        seriesTable(shuffled, {modelPeak("M1CA", 1.0, 300.0), modelPeak("E6", 0.9, 280.0)});
+    const RunResult plain = runTable(table);
+    ASSERT_EQ(plain.status, 0);
+    ASSERT_NE(plain.out.find("Assignment: E6"), std::string::npos) << plain.out;
+    std::string crOnly = table, crLf;
+    for (char &c : crOnly)
+        c = c == '\n' ? '\r' : c;
+    for (const char c : table)
+        crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const std::string &variant : {"\xef\xbb\xbf" + table, crOnly, crLf}) {
+        const RunResult r = runTable(variant);
+        EXPECT_EQ(r.out, plain.out);
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
 TEST(TableReader, HeaderLinesThatStopTheReadingSayWhy)
 {
     const SeriesPeak p = modelPeak("M1CA", 1.0, 300.0);
@@ -152,6 +174,11 @@ TEST(TableReader, HeaderLinesThatStopTheReadingSayWhy)
         {"4D without intensity columns", seriesTable(columns4d, {p}),
          "Error: peaks.ser is a 4D peak table (its VARS line has an A_AXIS); kova fits 3D "
          "CBCACONH-J tables\n"},
+        {"a mark of another encoding before VARS",
+         "\xff\xfeVARS INDEX X_AXIS Y_AXIS Z_AXIS HEIGHT ASS Z_A0 Z_A1 Z_A2\n",
+         notRead + "a line begins \"\\xff\\xfeVARS\", a damaged VARS line\n"},
+        {"a byte before FORMAT after the peaks", seriesTable(shuffled, {p}) + "#FORMAT %5d\n",
+         notRead + "a line begins \"#FORMAT\", a damaged FORMAT line\n"},
         {"1D with intensity columns", "VARS INDEX X_AXIS HEIGHT ASS Z_A0 Z_A1 Z_A2\n",
          "Error: peaks.ser is a 1D peak table (its VARS line has no Y_AXIS); kova fits 3D "
          "CBCACONH-J tables\n"},
@@ -195,7 +222,8 @@ const LineCase lineCases[] = {
     {"HeightNotANumber", "HEIGHT", "+1.2e", "field 6 \"+1.2e\" is not a number", false},
     {"NegativeNumber", "ASS", "-3", "has the negative assignment number -3", false},
     {"LabelTooLong", "ASS", std::string(41, 'K'),
-     "field 5 \"KKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKK\" is not a usable assignment label",
+     "field 5 \"KKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKK...\" is too long for an assignment label "
+     "(41 bytes, at most 40)",
      false},
     {"LabelWithAnEscape", "ASS", "W6\x1b[2J",
      "field 5 \"W6\\x1b[2J\" is not a usable assignment label", false},

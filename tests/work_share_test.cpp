@@ -1,0 +1,50 @@
+// Work shared among threads: every item once, and a failure on any thread
+// (out of memory above all) brought back to the caller instead of ending
+// the program through std::terminate.
+#include "work_share.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <new>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(WorkShare, EveryItemOnce)
+{
+    for (const unsigned threads : {1u, 2u, 8u}) {
+        std::vector<std::atomic<int>> calls(100);
+        std::size_t lastDone = 0;
+        shareWork(
+            calls.size(), threads, [&](std::size_t i) { ++calls[i]; },
+            [&](std::size_t n) { lastDone = n; });
+        for (const std::atomic<int> &c : calls)
+            EXPECT_EQ(c, 1);
+        EXPECT_EQ(lastDone, calls.size());
+    }
+}
+
+TEST(WorkShare, OutOfMemoryOnAnyThreadReachesTheCaller)
+{
+    const std::thread::id caller = std::this_thread::get_id();
+    for (const bool onWorker : {true, false}) {
+        SCOPED_TRACE(onWorker ? "a worker thread" : "the calling thread");
+        std::atomic<int> begun{0};
+        const auto work = [&](std::size_t) {
+            ++begun;
+            const bool here = (std::this_thread::get_id() == caller) != onWorker;
+            if (here)
+                throw std::bad_alloc();
+            // Slow enough that the other threads take items too.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        };
+        EXPECT_THROW(shareWork(1000, 4, work), std::bad_alloc);
+        // No item is begun once the failure is known.
+        EXPECT_LT(begun, 1000);
+    }
+}
+
+}  // namespace
