@@ -291,7 +291,7 @@ const std::string example = KOVA_SOURCE_DIR "/examples/cbcaconh-j.tab";
 TEST(ExtensionsEndToEnd, VersionAndBadValues)
 {
     const RunResult v = runKova({"kova", "--version"});
-    EXPECT_EQ(v.out, "kova 1.2.0\n");
+    EXPECT_EQ(v.out, "kova 1.3.0\n");
     EXPECT_EQ(v.status, 0);
 
     const RunResult bad = runKova({"kova", "-err", "20", "--seed", "x"});
