@@ -14,9 +14,20 @@ struct Profile {
     double ss = 0.0;  // s.s
 };
 
+// Near a J where every sine vanishes (J tau_k whole numbers for all k, as
+// at 500 Hz with delays of 4, 6, 8 and 12 ms) the model A sin(PI J tau_k)
+// tends, with A growing without bound, to a straight line through the
+// origin, which can fit noisy points better than the true curve: a false
+// minimum at an absurd A. Sines whose RMS is below 1e-2 measure nothing a
+// spectrum can show, so there the profile is that of A = 0: RSS = y.y.
+bool sinesVanish(const Profile &p, int n)
+{
+    return !(p.ss > 1e-4 * n);
+}
+
 double meanSquare(const Profile &p, double yy, int n)
 {
-    const double rss = p.ss > 0.0 ? yy - p.sy * p.sy / p.ss : yy;
+    const double rss = sinesVanish(p, n) ? yy : yy - p.sy * p.sy / p.ss;
     return std::max(rss, 0.0) / n;
 }
 
@@ -177,7 +188,7 @@ PeakFit globalFit(const FitData &data, JWindow window)
     const Profile p = profileAt(unit, J);
     // The simplex's first step is half the start in each parameter: a start
     // of zero would leave it without a step in that direction.
-    const double startA = p.ss > 0.0 && p.sy != 0.0 ? p.sy / p.ss : 1.0;
+    const double startA = !sinesVanish(p, unit.n) && p.sy != 0.0 ? p.sy / p.ss : 1.0;
     const double startJ = J > 0.0 ? J : searchStep(unit);
     const SimplexRun run =
         simplex(unit, Params{static_cast<float>(startA), static_cast<float>(startJ)});

@@ -159,3 +159,17 @@ TEST(GlobalFit, DegenerateDataEndWithoutACrash)
     const PeakFit fit = tableFit(p.data(), byDefault);
     EXPECT_TRUE(std::isfinite(fit.rms));
 }
+
+// At a J where every sine vanishes (500 Hz at delays of 4, 6, 8 and 12 ms)
+// s.s is rounding noise; the profile there is the data's own mean square,
+// not a spurious dip the search could take for a minimum.
+TEST(GlobalFit, ProfileWhereEverySineVanishesIsTheDatasOwn)
+{
+    const std::vector<float> tau = {0.004f, 0.006f, 0.008f, 0.012f};
+    const Points p = modelPoints(1.0, 290.0, tau);
+    double meanSquare = 0.0;
+    for (const float a : p.a)
+        meanSquare += static_cast<double>(a) * a / 4.0;
+    EXPECT_NEAR(profileMeanSquare(p.data(), 500.0), meanSquare, 1e-12);
+    EXPECT_NEAR(tableFit(p.data(), byDefault).J, 290.0, 0.01);
+}
