@@ -1,5 +1,5 @@
 // The time of --design's two parts for N delays: the search ranked by linear
-// propagation (rankedDesigns, its 8 starts) and one Monte Carlo scan of a
+// propagation (rankedDesigns, its 16 starts) and one Monte Carlo scan of a
 // design (scanErrors: 1000 trials at each of 31 J's); --design runs the
 // search once and at most four scans (three ranked designs and the even
 // spread).
@@ -22,7 +22,7 @@ void BM_DesignSearch(benchmark::State &state)
     const int n = static_cast<int>(state.range(0));
     const std::vector<float> candidates = candidateDelays(defaultDelayRange);
     for (auto _ : state)
-        benchmark::DoNotOptimize(rankedDesigns(goal(n), candidates, 8));
+        benchmark::DoNotOptimize(rankedDesigns(goal(n), candidates, 16));
 }
 BENCHMARK(BM_DesignSearch)
     ->Arg(3)

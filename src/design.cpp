@@ -31,7 +31,7 @@ public:
         // R's narrowest minima are some 1 / max tau wide: a hundredth of that
         // finds their depth to a few per cent.
         step_ = std::max(1.0 / (100.0 * static_cast<double>(longest)), span / maxAliasPoints);
-        points_ = static_cast<int>(span / step_) + 1;
+        points_ = static_cast<int>(span / step_ - primeOffset) + 1;
         for (const float t : candidates) {
             const double tau = static_cast<double>(t);
             for (const double J : goal.Js) {
@@ -81,7 +81,12 @@ public:
     }
 
 private:
-    double primeAt(int i) const { return goal_.reach.lo + i * step_; }
+    // Where every sine is 0 (J' tau_k whole numbers for every k, as round
+    // delays and round J' make easy), s.s is rounding noise and so is the
+    // RSS computed there, often far below its value a hair away. The grid
+    // is shifted off round J' by an irrational part of a step.
+    static constexpr double primeOffset = 0.3819660112501051;
+    double primeAt(int i) const { return goal_.reach.lo + (i + primeOffset) * step_; }
 
     // sqrt of the least RSS outside the basin of Js[j] (A = 1); 0 for a J
     // the window does not hold, infinite where nothing lies outside.
@@ -104,7 +109,8 @@ private:
         }
         // Down to the minimum at J, then out to the maxima on either side.
         int at =
-            std::clamp(static_cast<int>(std::lround((J - goal_.reach.lo) / step_)), 0, points_ - 1);
+            std::clamp(static_cast<int>(std::lround((J - goal_.reach.lo) / step_ - primeOffset)), 0,
+                       points_ - 1);
         while (at > 0 && r[at - 1] < r[at])
             --at;
         while (at + 1 < points_ && r[at + 1] < r[at])

@@ -21,8 +21,10 @@
 namespace {
 
 // Coordinate descents a design search makes: from the even spread and from
-// random designs. More find no better design in the cases measured.
-constexpr int designStarts = 8;
+// random designs. Over 15 cases measured (3 to 12 delays, S/N 5 to 30),
+// 48 starts found a design better by more than 2 % in one (4 delays at
+// S/N 5), and 8 starts fell short of 16 by more than 2 % in three.
+constexpr int designStarts = 16;
 
 // Designs the Monte Carlo checks, best ranked first, for one keeping ALIAS
 // at or below maxAlias at every J.

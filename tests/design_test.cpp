@@ -37,7 +37,9 @@ constexpr double gridStep = 0.2;  // Hz, a quarter of the search's at 12 ms
 double bruteAliasDistance(double J, const std::vector<float> &tau, JWindow w)
 {
     std::vector<double> rss;
-    for (double Jp = w.lo; Jp <= w.hi; Jp += gridStep) {
+    // Off round J', where every sine can be 0 and s.s is rounding noise.
+    const double offset = 0.5;
+    for (double Jp = w.lo + offset * gridStep; Jp <= w.hi; Jp += gridStep) {
         double sy = 0, ss = 0, yy = 0;
         for (const float t : tau) {
             const double s = std::sin(pi * Jp * t), y = std::sin(pi * J * t);
@@ -46,7 +48,7 @@ double bruteAliasDistance(double J, const std::vector<float> &tau, JWindow w)
         rss.push_back(yy - sy * sy / ss);
     }
     const int n = static_cast<int>(rss.size());
-    int at = static_cast<int>(std::lround((J - w.lo) / gridStep));
+    int at = static_cast<int>(std::lround((J - w.lo) / gridStep - offset));
     while (at > 0 && rss[at - 1] < rss[at])
         --at;
     while (at + 1 < n && rss[at + 1] < rss[at])
