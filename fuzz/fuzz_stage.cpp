@@ -125,19 +125,43 @@ std::size_t count(const std::string &s, const std::string &what)
     return n;
 }
 
-void checkTsv(const std::string &tsv, std::size_t peaks)
+// A TSV field as a csv reader takes it (quotes removed, doubled ones
+// single), then without the one ' that keeps a label from being a formula.
+std::string labelOfField(const std::string &field)
+{
+    std::string text = field;
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
+        text.clear();
+        for (std::size_t i = 1; i + 1 < field.size(); ++i) {
+            text += field[i];
+            if (field[i] == '"' && field[++i] != '"')
+                __builtin_trap();  // a lone quote inside the quotes
+        }
+    } else if (field.find('"') != std::string::npos) {
+        __builtin_trap();  // a quote in a field that is not quoted
+    }
+    return text.size() > 1 && text[0] == '\'' ? text.substr(1) : text;
+}
+
+// A row per peak, as many columns in each as in the header, and each
+// assignment read back as it is.
+void checkTsv(const std::string &tsv, const std::vector<Reported> &peaks)
 {
     std::size_t rows = 0, columns = 0;
     std::size_t start = 0;
     for (std::size_t end = tsv.find('\n'); end != std::string::npos;
          start = end + 1, end = tsv.find('\n', start)) {
-        const std::size_t tabs = count(tsv.substr(start, end - start), "\t");
-        if (rows++ == 0)
+        const std::string row = tsv.substr(start, end - start);
+        const std::size_t tabs = count(row, "\t");
+        if (rows == 0)
             columns = tabs;
-        else if (tabs != columns)
+        else if (tabs != columns || rows > peaks.size() ||
+                 labelOfField(row.substr(0, row.find('\t'))) !=
+                     displayText(peaks[rows - 1].assignment))
             __builtin_trap();
+        ++rows;
     }
-    if (start != tsv.size() || rows != peaks + 1)
+    if (start != tsv.size() || rows != peaks.size() + 1)
         __builtin_trap();
 }
 
@@ -212,7 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             __builtin_trap();
         if (run.refits > run.fits)
             __builtin_trap();
-        checkTsv(written([&](std::FILE *out) { writeReportTsv(out, peaks, {}); }), peaks.size());
+        checkTsv(written([&](std::FILE *out) { writeReportTsv(out, peaks, {}); }), peaks);
         checkSvg(written([&](std::FILE *out) {
                      writeFitsSvg(out, peaks, {}, tau, NoiseKind::ReferenceRatios);
                  }),

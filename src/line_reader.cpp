@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+// The buffer is left as it is: only the len_ bytes each read puts there are
+// ever looked at, and clearing 64 KiB per reader would cost the fuzzers.
+// cppcheck-suppress uninitMemberVar
 LineReader::LineReader(std::FILE *fp) : fp_(fp)
 {
 }

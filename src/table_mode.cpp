@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <thread>
@@ -180,8 +181,12 @@ void peakTableStage(const Settings &settings, std::FILE *messages)
     const std::string name = shownName(settings.nmrDrawTab);
     std::FILE *table = openTable(settings.nmrDrawTab);
     if (table == nullptr) {
-        sayWhyNotOpened(settings.nmrDrawTab, errno);
-        stop(messages, "Error opening input file " + name + " ...");
+        const int error = errno;
+        // The classic line first, where a terminal shows both.
+        std::fprintf(messages, "Error opening input file %s ...\n", name.c_str());
+        std::fflush(messages);
+        sayWhyNotOpened(settings.nmrDrawTab, error);
+        std::exit(1);
     }
     std::string outputError;
     if (!settings.plotFile.empty() &&
