@@ -977,3 +977,27 @@ TEST(CliOutput, WriteErrorKeepsStatus1OfAStop)
 }
 
 }  // namespace
+
+// Delays in the wrong order or ten times too long give fits that do not
+// match the noise: the run says so after the report; a correct run does not.
+TEST(CliTrust, WrongDelaysAreSaidToMissTheNoise)
+{
+    const std::string ser = KOVA_SOURCE_DIR "/examples/cbcaconh-j-labels.ser";
+    const std::string warning = "Warning: more than a fifth of the fits do not match the noise";
+    const struct {
+        std::vector<std::string> tau;
+        bool warned;
+    } cases[] = {
+        {{"0.00193", "0.00373", "0.00722"}, false},
+        {{"0.00722", "0.00373", "0.00193"}, true},
+        {{"0.0193", "0.0373", "0.0722"}, true},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> argv = {"kova", "-tab", ser, "-noise", "45000", "-tau"};
+        argv.insert(argv.end(), c.tau.begin(), c.tau.end());
+        const RunResult r = runKova(argv);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err.find(warning) != std::string::npos, c.warned) << c.tau[0] << "\n" << r.err;
+        EXPECT_EQ(r.err.find("do not match the noise") != std::string::npos, c.warned) << r.err;
+    }
+}
