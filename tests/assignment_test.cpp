@@ -213,7 +213,7 @@ TEST(Assignment, RealTablesAssignmentsAreUsable)
             if (line.empty() || line[0] != ' ')
                 continue;
             const std::vector<std::string> fields = fieldsOf(line);
-            ASSERT_GE(static_cast<int>(fields.size()), layout.varsCount);
+            ASSERT_GE(fields.size(), layout.names.size());
             Assignment a;
             std::string problem;
             const AssKind kind =
