@@ -160,7 +160,8 @@ LineFormat classicFormat(int delays)
 std::optional<LineFormat> lineFormatOf(const TableLayout &layout, int delays)
 {
     const std::optional<PeakColumns> columns = peakColumnsOf(layout, delays);
-    if (!columns)
+    const std::size_t named = namedIntensityFields(layout).size();
+    if (!columns || (named != 0 && named != static_cast<std::size_t>(delays)))
         return std::nullopt;
     return formatOf(layout, *columns, delays);
 }

@@ -61,7 +61,8 @@ struct LineFormat {
 LineFormat classicFormat(int delays);
 
 // The format of a table with this layout; nullopt for a table kova does
-// not read (refusalOf says what it is).
+// not read (refusalOf says what it is) and for one whose named intensity
+// columns (namedIntensityFields) are not one per delay.
 std::optional<LineFormat> lineFormatOf(const TableLayout &layout, int delays);
 
 // Sorts a line and, for a peak, fills *peak with the fields the fit uses.
