@@ -6,7 +6,7 @@
 #include <ctime>
 #include <string>
 
-#include "trial_seed.h"
+#include "noise.h"
 
 std::vector<double> scanValues(JWindow scan, float step)
 {
