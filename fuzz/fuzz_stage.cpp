@@ -65,8 +65,10 @@ TableReader::Stop acceptedAssignments(const std::uint8_t *data, std::size_t size
         return true;
     });
     std::stable_sort(accepted->begin(), accepted->end(), reportsBefore);
-    accepted->erase(std::unique(accepted->begin(), accepted->end(), sameAssignment),
-                    accepted->end());
+    const auto same = [](const Assignment &a, const Assignment &b) {
+        return !reportsBefore(a, b) && !reportsBefore(b, a);
+    };
+    accepted->erase(std::unique(accepted->begin(), accepted->end(), same), accepted->end());
     return reader.stop();
 }
 

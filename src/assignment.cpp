@@ -82,13 +82,6 @@ std::string displayText(const Assignment &a)
     return a.isLabel ? a.label : std::to_string(a.number);
 }
 
-bool sameAssignment(const Assignment &a, const Assignment &b)
-{
-    if (a.isLabel != b.isLabel)
-        return false;
-    return a.isLabel ? a.label == b.label : a.number == b.number;
-}
-
 namespace {
 
 // The first run of digits without its leading zeros; found is false for a
