@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "peak_table.h"
+#include "shown_text.h"
 #include "text.h"
 
 namespace {

@@ -199,8 +199,3 @@ PeakLine classifyLine(const std::string &line, const LineFormat &format, Peak *p
     }
     return PeakLine::Peak;
 }
-
-std::string quoteField(std::string_view text)
-{
-    return escapeUnprintable(text.substr(0, 40));
-}

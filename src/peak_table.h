@@ -68,9 +68,4 @@ std::optional<LineFormat> lineFormatOf(const TableLayout &layout, int delays);
 // Sorts a line and, for a peak, fills *peak with the fields the fit uses.
 PeakLine classifyLine(const std::string &line, const LineFormat &format, Peak *peak);
 
-// A table's text as a warning may show it: at most 40 bytes, every byte that
-// is not printable ASCII written as \xHH, so that no escape sequence reaches
-// the terminal and no NUL byte cuts the warning short.
-std::string quoteField(std::string_view text);
-
 #endif

@@ -14,8 +14,8 @@
 
 #include "classic_line.h"
 #include "delay_set.h"
-#include "peak_table.h"
 #include "run_warnings.h"
+#include "shown_text.h"
 #include "text.h"
 #include "whole_number.h"
 

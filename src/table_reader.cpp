@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fit.h"
-
+#include "shown_text.h"
 #include "text.h"
 
 namespace {
