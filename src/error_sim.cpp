@@ -79,9 +79,3 @@ SimulationErrors simulateErrors(float SN, double J, const std::vector<float> &ta
                   : static_cast<float>(static_cast<double>(outside) / simulationTrials);
     return e;
 }
-
-void printSimulationSummary(std::FILE *out, float SN, const SimulationErrors &e)
-{
-    std::fprintf(out, "S/N: %7.2f    ERR_A: %8.3f    ERR_J: %8.3f\n", static_cast<double>(SN),
-                 static_cast<double>(e.errA), static_cast<double>(e.errJ));
-}

@@ -39,7 +39,4 @@ SimulationErrors simulateErrors(float SN, double J, const std::vector<float> &ta
                                 const std::optional<JWindow> &window, const Clock &clock,
                                 std::vector<float> *fittedJ = nullptr);
 
-// The summary line "S/N: ...    ERR_A: ...    ERR_J: ...".
-void printSimulationSummary(std::FILE *out, float SN, const SimulationErrors &e);
-
 #endif

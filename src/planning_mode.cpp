@@ -13,6 +13,7 @@
 #include "design.h"
 #include "j_scan.h"
 #include "output_file.h"
+#include "report.h"
 #include "run_warnings.h"
 #include "scan_plot.h"
 #include "table_fit.h"

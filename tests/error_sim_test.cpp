@@ -9,6 +9,7 @@
 #include "error_sim.h"
 #include "fixtures.h"
 #include "propagation.h"
+#include "report.h"
 #include "run_kova.h"
 
 namespace {
