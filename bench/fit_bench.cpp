@@ -11,6 +11,7 @@
 
 #include "error_sim.h"
 #include "fit.h"
+#include "noise.h"
 #include "reference_simplex.h"
 #include "settings.h"
 #include "table_fit.h"
@@ -28,11 +29,12 @@ const std::vector<float> &delays = defaultDelays;
 std::vector<DataSet> noisyReference()
 {
     std::vector<DataSet> sets;
-    srandom(12345);
+    Generator g;
+    g.seed(12345);
     for (int i = 0; i < 256; ++i) {
         DataSet s{};
         for (int k = 0; k < 3; ++k)
-            s.a.push_back(static_cast<float>(std::sin(PI * 300.0 * delays[k]) + grand(20.0f)));
+            s.a.push_back(static_cast<float>(std::sin(PI * 300.0 * delays[k]) + grand(20.0f, &g)));
         s.start[0] = 1.0f;
         s.start[1] = 300.0f;
         sets.push_back(s);

@@ -43,9 +43,8 @@ public:
     }
     // Every delay count a fit takes, 3 to 64, from one byte.
     int delayCount() { return minDelays + byte() % (maxDelays - minDelays + 1); }
-    // The window of the global J search: the run's default for the delays
-    // (none for three), the default one given, or a narrow one given.
-    std::optional<JWindow> window(std::size_t delays)
+    // The window --j-range gives: none, the default one, or a narrow one.
+    std::optional<JWindow> jRange()
     {
         switch (byte() % 3) {
         case 1:
@@ -53,9 +52,12 @@ public:
         case 2:
             return JWindow{150.0f, 450.0f};
         default:
-            return searchWindow(delays, std::nullopt);
+            return std::nullopt;
         }
     }
+    // The window of the global J search: the run's default for the delays
+    // (none for three), or the one jRange gives.
+    std::optional<JWindow> window(std::size_t delays) { return searchWindow(delays, jRange()); }
 
 private:
     void take(void *to, std::size_t n)

@@ -1,14 +1,16 @@
-// The whole peak table stage in process, fits and report included: the
-// input's first byte is the number of delays (3 to 64), the next the search
-// window (see fuzz_input.h), then the noise and the delays as raw floats (so
-// NaN, infinities and absurd delays are reached); the rest is the table, of
-// either kind (intensities after the standard columns, or named Z_A0 ...).
-// Afterwards the report must hold exactly the assignments of the lines the
-// reader accepted and whose fit is finite, in the report's order, one line each, every line in the
-// report's format; the TSV report must have a row per peak and as many
-// columns in each as in its header; the picture must be well formed, with a
-// panel per peak. (The Monte Carlo trials have a target of their own,
-// fuzz_precision, as they cost far more than the rest.)
+// The real peak table stage in process, fits and report included: the
+// input's first byte is the number of delays (3 to 64), the next the window
+// --j-range gives (see fuzz_input.h), then the noise and the delays as raw
+// floats (so NaN, infinities and absurd delays are reached); the rest is the
+// table, of either kind (intensities after the standard columns, or named
+// Z_A0 ...). The stage must stop exactly where the reader stops, with the
+// message for it; otherwise its report must hold exactly the assignments of
+// the lines the reader accepted and whose fit is finite, in the report's
+// order, one line each, every line in the report's format; its TSV report
+// must have a row per peak and as many columns in each as in its header;
+// the picture must be well formed, with a panel per peak. (The Monte Carlo
+// trials have a target of their own, fuzz_precision, as they cost far more
+// than the rest.)
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -23,9 +25,12 @@
 #include "fuzz_input.h"
 #include "peak_table.h"
 #include "report.h"
+#include "settings.h"
+#include "stage_end.h"
 #include "svg_plot.h"
 #include "table_fit.h"
 #include "table_lines.h"
+#include "table_mode.h"
 #include "table_reader.h"
 
 namespace {
@@ -60,8 +65,10 @@ TableReader::Stop acceptedAssignments(const std::uint8_t *data, std::size_t size
         return true;
     });
     std::stable_sort(accepted->begin(), accepted->end(), reportsBefore);
-    accepted->erase(std::unique(accepted->begin(), accepted->end(), sameAssignment),
-                    accepted->end());
+    const auto same = [](const Assignment &a, const Assignment &b) {
+        return !reportsBefore(a, b) && !reportsBefore(b, a);
+    };
+    accepted->erase(std::unique(accepted->begin(), accepted->end(), same), accepted->end());
     return reader.stop();
 }
 
@@ -145,7 +152,7 @@ std::string labelOfField(const std::string &field)
 
 // A row per peak, as many columns in each as in the header, and each
 // assignment read back as it is.
-void checkTsv(const std::string &tsv, const std::vector<Reported> &peaks)
+void checkTsv(const std::string &tsv, const std::vector<Assignment> &peaks)
 {
     std::size_t rows = 0, columns = 0;
     std::size_t start = 0;
@@ -156,8 +163,7 @@ void checkTsv(const std::string &tsv, const std::vector<Reported> &peaks)
         if (rows == 0)
             columns = tabs;
         else if (tabs != columns || rows > peaks.size() ||
-                 labelOfField(row.substr(0, row.find('\t'))) !=
-                     displayText(peaks[rows - 1].assignment))
+                 labelOfField(row.substr(0, row.find('\t'))) != displayText(peaks[rows - 1]))
             __builtin_trap();
         ++rows;
     }
@@ -187,62 +193,118 @@ void checkSvg(const std::string &svg, std::size_t peaks)
         __builtin_trap();
 }
 
+// The real table stage on the table in memory; what it printed to its
+// report and its messages.
+struct StageRun {
+    StageEnd end;
+    std::string report;
+};
+
+StageRun runStage(const Settings &settings, const std::uint8_t *table, std::size_t size)
+{
+    std::FILE *in = fmemopen(const_cast<std::uint8_t *>(table), size, "r");
+    StageRun run;
+    std::string messages, notes;
+    run.report = written([&](std::FILE *report) {
+        messages = written([&](std::FILE *messagesOut) {
+            notes = written([&](std::FILE *notesOut) {
+                run.end = peakTableStage(settings, {in, report, messagesOut, notesOut});
+            });
+        });
+    });
+    std::fclose(in);
+    return run;
+}
+
+bool startsWith(const std::string &s, const std::string &start)
+{
+    return s.compare(0, start.size(), start) == 0;
+}
+
+bool endsWith(const std::string &s, const std::string &end)
+{
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// The stage stops exactly where the reader stops, with the message for it.
+void checkEnd(const StageEnd &end, TableReader::Stop stop)
+{
+    const bool otherDimension = startsWith(end.lastWords, "Error: fuzz is ") &&
+                                endsWith(end.lastWords, "; kova fits 3D CBCACONH-J tables\n");
+    const bool unreadable = !otherDimension && startsWith(end.lastWords, "Error: fuzz ");
+    const bool wentOn = end.status == 0 && end.lastWords.empty();
+    if (wentOn != (stop == TableReader::Stop::None) ||
+        otherDimension != (stop == TableReader::Stop::OtherDimension) ||
+        unreadable != (stop == TableReader::Stop::Unreadable) || (!wentOn && end.status != 1))
+        __builtin_trap();
+}
+
+void checkReport(const std::string &report, const std::vector<Assignment> &expected)
+{
+    const std::vector<std::string> column = assignmentColumn(expected);
+    std::size_t at = 0;
+    for (const std::string &assignment : column) {  // in order, one each
+        const std::size_t end = report.find('\n', at);
+        if (end == std::string::npos)
+            __builtin_trap();
+        checkLine(report.substr(at, end - at), assignment);
+        at = end + 1;
+    }
+    if (at != report.size())
+        __builtin_trap();
+}
+
+// The picture is checked on the stage's parts: the stage writes it only
+// to a file.
+void checkPicture(const std::uint8_t *table, std::size_t size, const Settings &settings)
+{
+    std::FILE *in = fmemopen(const_cast<std::uint8_t *>(table), size, "r");
+    std::FILE *messages = std::fopen("/dev/null", "w");
+    const TableRun run =
+        fitTable(in, messages, settings.tau, searchWindow(settings.tau.size(), settings.jRange),
+                 settings.NOISE);
+    std::fclose(in);
+    std::fclose(messages);
+    if (run.refits > run.fits)
+        __builtin_trap();
+    const std::vector<Reported> peaks = reportedPeaks(run);
+    checkSvg(written([&](std::FILE *out) {
+                 writeFitsSvg(out, peaks, {}, settings.tau, NoiseKind::ReferenceRatios);
+             }),
+             peaks.size());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     FuzzInput input(data, size);
+    Settings settings;
     const int delays = input.delayCount();
-    const std::optional<JWindow> window = input.window(static_cast<std::size_t>(delays));
-    const float noise = input.number();
-    const std::vector<float> tau = input.numbers(delays);
+    settings.jRange = input.jRange();
+    settings.NOISE = input.number();
+    settings.tau = input.numbers(delays);
+    settings.delaysGiven = delays != minDelays;
+    settings.nmrDrawTab = "fuzz";
     if (!input.whole() || input.restSize() == 0)
         return 0;
     const std::uint8_t *table = input.rest();
     const std::size_t tableSize = input.restSize();
+    const std::optional<JWindow> window = searchWindow(settings.tau.size(), settings.jRange);
 
     std::vector<Assignment> expected;
-    const TableReader::Stop stop = acceptedAssignments(table, tableSize, tau, window, &expected);
+    const TableReader::Stop stop =
+        acceptedAssignments(table, tableSize, settings.tau, window, &expected);
 
-    std::FILE *fp = fmemopen(const_cast<std::uint8_t *>(table), tableSize, "r");
-    char *messageText = nullptr, *reportText = nullptr;
-    std::size_t messageSize = 0, reportSize = 0;
-    std::FILE *messagesOut = open_memstream(&messageText, &messageSize);
-    std::FILE *reportOut = open_memstream(&reportText, &reportSize);
-    const TableRun run = fitTable(fp, messagesOut, tau, window, noise);
-    const std::vector<Reported> peaks = reportedPeaks(run);
-    writeReport(reportOut, peaks, {});
-    std::fclose(fp);
-    std::fclose(messagesOut);
-    std::fclose(reportOut);
-
-    const bool otherDimension = stop == TableReader::Stop::OtherDimension;
-    const bool unreadable = stop == TableReader::Stop::Unreadable;
-    if ((run.outcome == TableRun::Outcome::NotThreeD) != otherDimension ||
-        (run.outcome == TableRun::Outcome::Unreadable) != unreadable)
-        __builtin_trap();
-    if (stop == TableReader::Stop::None) {
-        const std::string report(reportText, reportSize);
-        const std::vector<std::string> column = assignmentColumn(expected);
-        std::size_t at = 0;
-        for (const std::string &assignment : column) {  // in order, one each
-            const std::size_t end = report.find('\n', at);
-            if (end == std::string::npos)
-                __builtin_trap();
-            checkLine(report.substr(at, end - at), assignment);
-            at = end + 1;
-        }
-        if (at != report.size())
-            __builtin_trap();
-        if (run.refits > run.fits)
-            __builtin_trap();
-        checkTsv(written([&](std::FILE *out) { writeReportTsv(out, peaks, {}); }), peaks);
-        checkSvg(written([&](std::FILE *out) {
-                     writeFitsSvg(out, peaks, {}, tau, NoiseKind::ReferenceRatios);
-                 }),
-                 peaks.size());
-    }
-    std::free(messageText);
-    std::free(reportText);
+    const StageRun classic = runStage(settings, table, tableSize);
+    checkEnd(classic.end, stop);
+    if (stop != TableReader::Stop::None)
+        return 0;
+    checkReport(classic.report, expected);
+    settings.tsv = true;
+    const StageRun tsv = runStage(settings, table, tableSize);
+    checkEnd(tsv.end, stop);
+    checkTsv(tsv.report, expected);
+    checkPicture(table, tableSize, settings);
     return 0;
 }

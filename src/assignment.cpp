@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "peak_table.h"
+#include "shown_text.h"
 #include "text.h"
 
 namespace {
@@ -80,13 +80,6 @@ AssKind classifyAssignment(std::string_view word, int field, const std::string *
 std::string displayText(const Assignment &a)
 {
     return a.isLabel ? a.label : std::to_string(a.number);
-}
-
-bool sameAssignment(const Assignment &a, const Assignment &b)
-{
-    if (a.isLabel != b.isLabel)
-        return false;
-    return a.isLabel ? a.label == b.label : a.number == b.number;
 }
 
 namespace {

@@ -50,11 +50,10 @@ AssKind classifyAssignment(std::string_view word, int field, const std::string *
 // form). Labels without a digit come last, by their bytes. Whole numbers
 // thus come in ascending order, as they always have.
 //
-// Two assignments are equivalent under it exactly when sameAssignment says
-// they are the same, so it can key a std::map of the fits.
+// Two assignments are equivalent under it exactly when they are the same
+// (both numbers and equal, or both labels of the same bytes), so it can key
+// a std::map of the fits.
 bool reportsBefore(const Assignment &a, const Assignment &b);
-
-bool sameAssignment(const Assignment &a, const Assignment &b);
 
 // The label as written, or the number in decimal: for the report and for
 // warnings.

@@ -12,7 +12,7 @@
 
 namespace {
 
-// A number as it always was, a label quoted as a warning quotes a field.
+// Assignment number 0: fitted, but never reported (kova never has).
 bool isZero(const Assignment &a)
 {
     return !a.isLabel && a.number == 0;

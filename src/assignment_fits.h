@@ -12,7 +12,7 @@
 #include "assignment.h"
 #include "j_window.h"
 
-// One fit per assignment: the first five fields are the report's,
+// One fit per assignment: the first four fields are the report's,
 // the rest say where the fit came from, for the TSV report and the plots.
 struct FitRecord {
     float rms = 0.0f;

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "fit.h"
-#include "trial_seed.h"
+#include "split_mix.h"
 
 namespace {
 

@@ -7,18 +7,10 @@
 
 #include "basin.h"
 #include "fit.h"
+#include "noise.h"
 #include "table_fit.h"
 
 namespace {
-
-long draw(random_data *state)
-{
-    if (state == nullptr)
-        return random();
-    std::int32_t r = 0;
-    random_r(state, &r);
-    return r;
-}
 
 // The classic -err fit starts at the truth; with a window, the table's fit.
 PeakFit trialFit(const FitData &data, double J, const std::optional<JWindow> &window)
@@ -34,26 +26,6 @@ PeakFit trialFit(const FitData &data, double J, const std::optional<JWindow> &wi
 }
 
 }  // namespace
-
-// Raised-cosine noise by rejection: a candidate b, uniform on [-1, 1], is
-// kept with probability cos^2(PI b / 2), so b has that density, mean 0 and
-// variance 1/3 - 2/pi^2 (a standard deviation just above 0.36). Scaling by
-// 1 / (0.36 ratio) makes the noise's standard deviation close to 1 / ratio.
-// Each attempt takes two numbers from random(): first the acceptance number,
-// then the candidate.
-float grand(float ratio, random_data *state)
-{
-    float b;
-    for (;;) {
-        const float u = static_cast<float>(static_cast<double>(draw(state)) / 2147483647.0);
-        const float v = static_cast<float>(static_cast<double>(draw(state)) / 2147483647.0);
-        b = v * 2.0f - 1.0f;
-        const double c = std::pow(std::cos(PI / 2.0 * static_cast<double>(b)), 2.0);
-        if (!(static_cast<double>(u) > c))
-            break;
-    }
-    return static_cast<float>(static_cast<double>(b) * (1.0 / (static_cast<double>(ratio) * 0.36)));
-}
 
 float noisyIntensity(double A, double J, float tau, float noise)
 {
@@ -82,10 +54,11 @@ SimulationErrors simulateErrors(float SN, double J, const std::vector<float> &ta
     int outside = 0;
     float sumA = 0.0f;
     float sumJ = 0.0f;
+    Generator g;
     for (int k = 1; k <= simulationTrials; ++k) {
-        srandom(static_cast<std::uint32_t>(clock()) + static_cast<std::uint32_t>(k));
+        g.seed(static_cast<std::uint32_t>(clock()) + static_cast<std::uint32_t>(k));
         for (int i = 0; i < n; ++i)
-            points[i] = noisyIntensity(1.0, J, tau[i], grand(SN));
+            points[i] = noisyIntensity(1.0, J, tau[i], grand(SN, &g));
         const PeakFit fit = trialFit(data, J, window);
         if (fittedJ != nullptr)
             fittedJ->push_back(fit.J);
@@ -105,10 +78,4 @@ SimulationErrors simulateErrors(float SN, double J, const std::vector<float> &ta
                   ? NAN
                   : static_cast<float>(static_cast<double>(outside) / simulationTrials);
     return e;
-}
-
-void printSimulationSummary(std::FILE *out, float SN, const SimulationErrors &e)
-{
-    std::fprintf(out, "S/N: %7.2f    ERR_A: %8.3f    ERR_J: %8.3f\n", static_cast<double>(SN),
-                 static_cast<double>(e.errA), static_cast<double>(e.errJ));
 }

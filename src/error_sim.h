@@ -16,11 +16,6 @@
 // Noisy copies per Monte Carlo estimate, in -err and in --mc alike.
 constexpr int simulationTrials = 1000;
 
-// One raised-cosine noise value with standard deviation close to 1 / ratio,
-// from random(), or from random_r(state) when a state is given (glibc's
-// random_r gives random's sequence for the same seed, one state per thread).
-float grand(float ratio, struct random_data *state = nullptr);
-
 // One intensity of a simulated peak: (sin(PI J tau) + noise) A, in double,
 // rounded once. The noise is relative to the peak, as the S/N is.
 float noisyIntensity(double A, double J, float tau, float noise);
@@ -35,15 +30,13 @@ struct SimulationErrors {
     float alias;  // the share of trials whose J left the basin of 300 Hz
 };
 // The Monte Carlo run of a peak A = 1, J = `J` Hz at ratio SN and the delays
-// tau: each trial reseeds random() with the clock plus its number. Trials
+// tau: each trial reseeds a generator (noise.h) with the clock plus its
+// number, as 1.2 reseeded random() with srandom. Trials
 // are fitted as the table mode fits them (tableFit with `window`); where
 // there is no window, by the simplex from the truth (1, J), as -err always
 // did. Keeps every trial's fitted J in *fittedJ if asked.
 SimulationErrors simulateErrors(float SN, double J, const std::vector<float> &tau,
                                 const std::optional<JWindow> &window, const Clock &clock,
                                 std::vector<float> *fittedJ = nullptr);
-
-// The summary line "S/N: ...    ERR_A: ...    ERR_J: ...".
-void printSimulationSummary(std::FILE *out, float SN, const SimulationErrors &e);
 
 #endif

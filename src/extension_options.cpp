@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "fit.h"
-#include "peak_table.h"
+#include "shown_text.h"
 #include "whole_number.h"
 
 namespace {

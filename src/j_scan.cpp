@@ -6,7 +6,7 @@
 #include <ctime>
 #include <string>
 
-#include "trial_seed.h"
+#include "noise.h"
 
 std::vector<double> scanValues(JWindow scan, float step)
 {
@@ -62,29 +62,4 @@ double worstAlias(const std::vector<ScanRow> &rows)
     for (const ScanRow &r : rows)
         worst = std::fmax(worst, static_cast<double>(r.e.alias));
     return worst;
-}
-
-void printScanRows(std::FILE *out, const std::vector<ScanRow> &rows)
-{
-    for (const ScanRow &r : rows)
-        std::fprintf(out, "J: %8.2f    ERR_A: %8.3f    ERR_J: %8.3f    ALIAS: %5.1f%%\n", r.J,
-                     static_cast<double>(r.e.errA), static_cast<double>(r.e.errJ),
-                     100.0 * static_cast<double>(r.e.alias));
-}
-
-void writeScanTsvHeader(std::FILE *out, bool named)
-{
-    std::fputs(named ? "design\tdelays\tJ\terr_A\terr_J\talias\n" : "J\terr_A\terr_J\talias\n",
-               out);
-}
-
-void writeScanTsvRows(std::FILE *out, const std::vector<ScanRow> &rows, const char *design,
-                      const std::string &delays)
-{
-    for (const ScanRow &r : rows) {
-        if (design != nullptr)
-            std::fprintf(out, "%s\t%s\t", design, delays.c_str());
-        std::fprintf(out, "%.9g\t%.9g\t%.9g\t%.9g\n", r.J, static_cast<double>(r.e.errA),
-                     static_cast<double>(r.e.errJ), static_cast<double>(r.e.alias));
-    }
 }

@@ -42,13 +42,4 @@ std::vector<ScanRow> scanErrors(float SN, const std::vector<double> &Js,
 double worstErrJ(const std::vector<ScanRow> &rows);
 double worstAlias(const std::vector<ScanRow> &rows);
 
-// One line per J: "J:   300.00    ERR_A: ...    ERR_J: ...    ALIAS: ...%".
-void printScanRows(std::FILE *out, const std::vector<ScanRow> &rows);
-
-// The TSV table: "J err_A err_J alias", %.9g; with a design's name, a
-// first column "design" and a second "delays" that hold it.
-void writeScanTsvHeader(std::FILE *out, bool named);
-void writeScanTsvRows(std::FILE *out, const std::vector<ScanRow> &rows,
-                      const char *design = nullptr, const std::string &delays = "");
-
 #endif

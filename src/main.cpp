@@ -10,11 +10,23 @@
 #include "run_control.h"
 #include "settings.h"
 #include "simulation_mode.h"
+#include "stage_end.h"
 #include "stray_words.h"
 #include "table_mode.h"
 #include "usage.h"
 
 namespace {
+
+// The run's last words on `messages`, and its exit status.
+int finish(const StageEnd &end, std::FILE *messages)
+{
+    std::fputs(end.lastWords.c_str(), messages);
+    if (!end.reason.empty()) {
+        std::fflush(messages);
+        std::fputs(end.reason.c_str(), stderr);
+    }
+    return end.status;
+}
 
 int run(int argc, char **argv)
 {
@@ -29,7 +41,7 @@ int run(int argc, char **argv)
     if (!settings.plotFile.empty())
         std::signal(SIGPIPE, SIG_IGN);
     if (!understood)
-        stop(messages, "kova: " + error);
+        return finish(stopWith("kova: " + error), messages);
     if (settings.help) {
         printUsage(stdout);
         return 0;
@@ -42,20 +54,20 @@ int run(int argc, char **argv)
     if (argc == 1) {
         std::printf("......\n");
         std::printf("Type <kova -help> for usage instruction\n");
-        std::exit(1);
+        return 1;
     }
 
     for (const std::string &warning : strayWordWarnings(words))
         std::fprintf(stderr, "%s\n", warning.c_str());
-    input(words, &settings, messages);
+    const StageEnd read = input(words, &settings);
+    if (read.stops())
+        return finish(read, messages);
     const std::string planning = planningProblem(settings);
     if (!planning.empty())
-        stop(messages, "kova: " + planning);
+        return finish(stopWith("kova: " + planning), messages);
     if (settings.SIM_ERR != 0)
-        errorSimulationStage(settings, messages);
-    else
-        peakTableStage(settings, messages);
-    return 0;
+        return finish(errorSimulationStage(settings, messages), messages);
+    return finish(tableMode(settings, messages), messages);
 }
 
 }  // namespace

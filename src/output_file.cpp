@@ -11,7 +11,7 @@
 #include <ctime>
 
 #include "shown_text.h"
-#include "trial_seed.h"
+#include "split_mix.h"
 
 namespace {
 

@@ -1,39 +1,20 @@
 #include "peak_mc.h"
 
 #include <cstdlib>
-#include <type_traits>
 
 #include "basin.h"
 #include "error_sim.h"
 #include "fit.h"
+#include "noise.h"
 #include "spread.h"
 #include "table_fit.h"
-#include "trial_seed.h"
 #include "work_share.h"
 
 namespace {
 
-// A generator with random()'s sequence: the same type and size of state as
-// random() has by default (128 bytes), reseeded like srandom. Its state
-// points into itself, so it is never copied.
-class Generator {
-public:
-    Generator() { initstate_r(1, state_, sizeof state_, &data_); }
-    Generator(const Generator &) = delete;
-    Generator &operator=(const Generator &) = delete;
-    void seed(std::uint32_t s) { srandom_r(s, &data_); }
-    random_data *get() { return &data_; }
-
-private:
-    char state_[128] = {};
-    random_data data_{};
-};
-static_assert(!std::is_copy_constructible_v<Generator> && !std::is_copy_assignable_v<Generator>,
-              "a copy's state would point into the original");
-
 // One trial's intensities at the peak's A and J, with noise drawn in delay
 // order (one number per delay) as the table's kind has it (see NoiseKind).
-void drawTrial(NoiseKind kind, const FitRecord &r, const std::vector<float> &tau, random_data *g,
+void drawTrial(NoiseKind kind, const FitRecord &r, const std::vector<float> &tau, Generator *g,
                float *points)
 {
     const int n = static_cast<int>(tau.size());
@@ -81,7 +62,7 @@ Trials runTrials(const FitRecord &r, std::uint64_t key, const TrialDesign &desig
     Trials t;
     for (int k = 1; k <= trials; ++k) {
         g.seed(trialSeed(base, key, static_cast<std::uint32_t>(k)));
-        drawTrial(design.kind, r, tau, g.get(), points.data());
+        drawTrial(design.kind, r, tau, &g, points.data());
         const PeakFit fit = onBranchOf(tableFit(data, design.window), r.J);
         t.A.push_back(fit.A);
         t.J.push_back(fit.J);

@@ -15,15 +15,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "classic_columns.h"
 #include "shown_text.h"
 #include "text.h"
 
 namespace {
-
-// The column types of fields 1..33 of a table without a VARS line: 'd' an
-// integer, 'f' a number (the layout's %f and %e read the same forms).
-constexpr char fieldKinds[] = " dffffffffffffffffffddddddffffdddd";
-static_assert(sizeof(fieldKinds) == standardFields + 2, "one kind per field");
 
 // A number as strtof reads it, rounded once to single precision, that takes
 // the whole field. The field lies in a zero-terminated line and ends at white
@@ -44,34 +40,22 @@ std::string notOfForm(int field, std::string_view text, const char *expected)
     return "field " + std::to_string(field) + " \"" + quoteField(text) + "\" is not " + expected;
 }
 
-// The columns of a classic table that hold integers; all others hold
-// numbers, except ASS.
-bool isIntegerColumn(const std::string &name)
-{
-    static const char *const integers[] = {"INDEX", "X1", "X3", "Y1",   "Y3",      "Z1",
-                                           "Z3",    "A1", "A3", "TYPE", "CLUSTID", "MEMCNT"};
-    for (const char *integer : integers)
-        if (name == integer)
-            return true;
-    return false;
-}
-
-// The unused fields of a classic table are checked by their column's type:
-// by name if VARS gives the names, else by place among the 33 standard
-// columns; past them come the intensities.
+// The unused fields of a classic table are checked by their column's type
+// (a number is %f or %e, which read the same): by name if VARS gives the
+// names, else by place among the 33 standard columns; past them come the
+// intensities.
 FieldUse checkOf(const TableLayout &layout, int field)
 {
-    if (layout.sawVars)
-        return isIntegerColumn(layout.names[field]) ? FieldUse::Integer : FieldUse::Number;
-    return fieldKinds[field + 1] == 'd' ? FieldUse::Integer : FieldUse::Number;
+    const std::string_view name =
+        layout.sawVars ? std::string_view(layout.names[field]) : classicColumns[field].name;
+    return isIntegerColumn(name) ? FieldUse::Integer : FieldUse::Number;
 }
 
 LineFormat formatOf(const TableLayout &layout, const PeakColumns &columns, int delays)
 {
     LineFormat f;
-    f.byName = !layout.intensityFields.empty();
     f.fields.resize(columns.minFields);
-    if (!f.byName)
+    if (layout.intensityFields.empty())
         for (int k = 0; k < columns.minFields - delays; ++k)
             f.fields[k].use = checkOf(layout, k);
     if (columns.index >= 0)
@@ -170,12 +154,16 @@ bool readField(std::string_view word, int k, const LineFormat &format, Peak *pea
 
 LineFormat classicFormat(int delays)
 {
-    return lineFormatOf(TableLayout(), delays);
+    return formatOf(TableLayout(), classicPeakColumns(delays), delays);
 }
 
-LineFormat lineFormatOf(const TableLayout &layout, int delays)
+std::optional<LineFormat> lineFormatOf(const TableLayout &layout, int delays)
 {
-    return formatOf(layout, *peakColumnsOf(layout, delays), delays);
+    const std::optional<PeakColumns> columns = peakColumnsOf(layout, delays);
+    const std::size_t named = namedIntensityFields(layout).size();
+    if (!columns || (named != 0 && named != static_cast<std::size_t>(delays)))
+        return std::nullopt;
+    return formatOf(layout, *columns, delays);
 }
 
 PeakLine classifyLine(const std::string &line, const LineFormat &format, Peak *peak)
@@ -210,9 +198,4 @@ PeakLine classifyLine(const std::string &line, const LineFormat &format, Peak *p
         return PeakLine::Malformed;
     }
     return PeakLine::Peak;
-}
-
-std::string quoteField(std::string_view text)
-{
-    return escapeUnprintable(text.substr(0, 40));
 }

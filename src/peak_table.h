@@ -11,10 +11,6 @@
 #include "assignment.h"
 #include "table_layout.h"
 
-// The 3D table's own columns; in a classic table the intensities follow
-// them, one per delay.
-constexpr int standardFields = 33;
-
 // What one table line holds.
 struct Peak {
     int index = 0;  // the INDEX field; 0 in a table without one
@@ -56,7 +52,6 @@ struct LineFormat {
     std::vector<FieldRule> fields;  // a peak line has at least this many
     int assignmentField = 0;        // 0-based
     int intensities = 0;
-    bool byName = false;
     std::optional<float> nullValue;         // not a measurement
     std::optional<std::string> nullString;  // an unassigned ASS
 };
@@ -65,15 +60,12 @@ struct LineFormat {
 // then `delays` intensities.
 LineFormat classicFormat(int delays);
 
-// The format of a table with this layout, which peakColumnsOf must accept.
-LineFormat lineFormatOf(const TableLayout &layout, int delays);
+// The format of a table with this layout; nullopt for a table kova does
+// not read (refusalOf says what it is) and for one whose named intensity
+// columns (namedIntensityFields) are not one per delay.
+std::optional<LineFormat> lineFormatOf(const TableLayout &layout, int delays);
 
 // Sorts a line and, for a peak, fills *peak with the fields the fit uses.
 PeakLine classifyLine(const std::string &line, const LineFormat &format, Peak *peak);
-
-// A table's text as a warning may show it: at most 40 bytes, every byte that
-// is not printable ASCII written as \xHH, so that no escape sequence reaches
-// the terminal and no NUL byte cuts the warning short.
-std::string quoteField(std::string_view text);
 
 #endif

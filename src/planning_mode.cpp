@@ -13,7 +13,7 @@
 #include "design.h"
 #include "j_scan.h"
 #include "output_file.h"
-#include "run_control.h"
+#include "report.h"
 #include "run_warnings.h"
 #include "scan_plot.h"
 #include "table_fit.h"
@@ -97,13 +97,13 @@ void warnBeyondWindow(const Settings &settings, const std::optional<JWindow> &wi
                      static_cast<double>(window->lo), static_cast<double>(window->hi));
 }
 
-void writePicture(const Settings &settings, const std::vector<ScanSeries> &series,
-                  std::FILE *messages)
+StageEnd writePicture(const Settings &settings, const std::vector<ScanSeries> &series)
 {
     std::string error;
     const auto picture = [&](std::FILE *out) { writeScanSvg(out, series, settings.SN); };
     if (!settings.plotFile.empty() && !writeOutputFile(settings.plotFile, "", picture, &error))
-        stop(messages, "kova: " + error);
+        return stopWith("kova: " + error);
+    return wentOn();
 }
 
 struct Checked {
@@ -175,8 +175,8 @@ void printComparison(const Checked &suggested, const std::vector<ScanRow> &even,
     printScanRows(stdout, suggested.rows);
 }
 
-void designStage(const Settings &settings, const std::vector<double> &Js,
-                 const std::optional<JWindow> &window, std::FILE *messages)
+StageEnd designStage(const Settings &settings, const std::vector<double> &Js,
+                     const std::optional<JWindow> &window, std::FILE *messages)
 {
     const int n = settings.design;
     const DelayRange range = settings.delayRange.value_or(defaultDelayRange);
@@ -205,7 +205,7 @@ void designStage(const Settings &settings, const std::vector<double> &Js,
         std::printf("%d delays spread evenly, --delays %s:\n", n, delayList(evenly).c_str());
         printScanRows(stdout, even);
     }
-    writePicture(settings, {{"suggested", suggested.rows}, {"spread evenly", even}}, messages);
+    return writePicture(settings, {{"suggested", suggested.rows}, {"spread evenly", even}});
 }
 
 }  // namespace
@@ -239,19 +239,17 @@ std::string planningProblem(const Settings &settings)
     return "";
 }
 
-void jScanStage(const Settings &settings, std::FILE *messages)
+StageEnd jScanStage(const Settings &settings, std::FILE *messages)
 {
-    printRunWarnings(settings, messages);
+    printRunWarnings(settings, messages, stderr);
     const std::size_t n =
         settings.design != 0 ? static_cast<std::size_t>(settings.design) : settings.tau.size();
     const std::optional<JWindow> window = searchWindow(n, settings.jRange);
     warnBeyondWindow(settings, window, messages);
     warnLongDelayRange(settings, messages);
     const std::vector<double> Js = scanValues(*settings.jScan, settings.jStep);
-    if (settings.design != 0) {
-        designStage(settings, Js, window, messages);
-        return;
-    }
+    if (settings.design != 0)
+        return designStage(settings, Js, window, messages);
     const std::vector<ScanRow> rows =
         scanErrors(settings.SN, Js, settings.tau, window, monteCarloBase(settings),
                    progressLine("--j-scan", Js.size()));
@@ -261,5 +259,5 @@ void jScanStage(const Settings &settings, std::FILE *messages)
     } else {
         printScanRows(stdout, rows);
     }
-    writePicture(settings, {{"", rows}}, messages);
+    return writePicture(settings, {{"", rows}});
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "settings.h"
+#include "stage_end.h"
 
 // What is wrong with the planning options of a run as a whole (each was
 // read on its own already): --design without -err or --j-scan, or with
@@ -18,7 +19,7 @@ std::string planningProblem(const Settings &settings);
 // The run of -err with --j-scan: a row per J (text or --tsv) and the
 // picture with --plot; with --design, the suggested delays first, then the
 // rows for them and for as many delays spread evenly. A picture that
-// cannot be written ends the program with status 1.
-void jScanStage(const Settings &settings, std::FILE *messages);
+// cannot be written stops the run with status 1.
+StageEnd jScanStage(const Settings &settings, std::FILE *messages);
 
 #endif

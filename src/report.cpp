@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "error_sim.h"
+#include "j_scan.h"
+
 namespace {
 
 double wide(float x)
@@ -87,4 +90,35 @@ void writeSimulationTsv(std::FILE *out, float snr, float errA, float errJ, float
 {
     std::fprintf(out, "snr\terr_A\terr_J\talias\n%.9g\t%.9g\t%.9g\t%.9g\n", wide(snr), wide(errA),
                  wide(errJ), wide(alias));
+}
+
+void printSimulationSummary(std::FILE *out, float SN, const SimulationErrors &e)
+{
+    std::fprintf(out, "S/N: %7.2f    ERR_A: %8.3f    ERR_J: %8.3f\n", static_cast<double>(SN),
+                 static_cast<double>(e.errA), static_cast<double>(e.errJ));
+}
+
+void printScanRows(std::FILE *out, const std::vector<ScanRow> &rows)
+{
+    for (const ScanRow &r : rows)
+        std::fprintf(out, "J: %8.2f    ERR_A: %8.3f    ERR_J: %8.3f    ALIAS: %5.1f%%\n", r.J,
+                     static_cast<double>(r.e.errA), static_cast<double>(r.e.errJ),
+                     100.0 * static_cast<double>(r.e.alias));
+}
+
+void writeScanTsvHeader(std::FILE *out, bool named)
+{
+    std::fputs(named ? "design\tdelays\tJ\terr_A\terr_J\talias\n" : "J\terr_A\terr_J\talias\n",
+               out);
+}
+
+void writeScanTsvRows(std::FILE *out, const std::vector<ScanRow> &rows, const char *design,
+                      const std::string &delays)
+{
+    for (const ScanRow &r : rows) {
+        if (design != nullptr)
+            std::fprintf(out, "%s\t%s\t", design, delays.c_str());
+        std::fprintf(out, "%.9g\t%.9g\t%.9g\t%.9g\n", r.J, static_cast<double>(r.e.errA),
+                     static_cast<double>(r.e.errJ), static_cast<double>(r.e.alias));
+    }
 }

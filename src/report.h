@@ -1,5 +1,6 @@
-// The table mode's report, as text for people or as TSV for other programs,
-// and the error simulation's TSV row.
+// Every report kova prints on standard output, as text for people or as
+// TSV for other programs: the table mode's, the error simulation's line or
+// row, and the rows of a J scan.
 #ifndef KOVA_REPORT_H
 #define KOVA_REPORT_H
 
@@ -9,6 +10,9 @@
 
 #include "assignment_fits.h"
 #include "peak_mc.h"
+
+struct SimulationErrors;
+struct ScanRow;
 
 // An assignment as a TSV field. A field holding a tab, a double quote, CR
 // or LF is put in double quotes with its quotes doubled (as RFC 4180 has
@@ -28,5 +32,17 @@ void writeReportTsv(std::FILE *out, const std::vector<Reported> &peaks,
 // The -err mode's row: alias is the share of trials outside the basin of
 // the reference J.
 void writeSimulationTsv(std::FILE *out, float snr, float errA, float errJ, float alias);
+
+// The summary line "S/N: ...    ERR_A: ...    ERR_J: ...".
+void printSimulationSummary(std::FILE *out, float SN, const SimulationErrors &e);
+
+// One line per J: "J:   300.00    ERR_A: ...    ERR_J: ...    ALIAS: ...%".
+void printScanRows(std::FILE *out, const std::vector<ScanRow> &rows);
+
+// The TSV table: "J err_A err_J alias", %.9g; with a design's name, a
+// first column "design" and a second "delays" that hold it.
+void writeScanTsvHeader(std::FILE *out, bool named);
+void writeScanTsvRows(std::FILE *out, const std::vector<ScanRow> &rows,
+                      const char *design = nullptr, const std::string &delays = "");
 
 #endif

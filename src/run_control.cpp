@@ -14,8 +14,8 @@
 
 #include "classic_line.h"
 #include "delay_set.h"
-#include "peak_table.h"
 #include "run_warnings.h"
+#include "shown_text.h"
 #include "text.h"
 #include "whole_number.h"
 
@@ -130,10 +130,12 @@ bool readOneNumber(const ClassicLine &line, const char *option, float *target, s
     return found == nullptr || readNumbers(option, line.valuesAfter(found), targets, 1, problem);
 }
 
-void printHelp(std::FILE *messages)
+std::string helpWords()
 {
+    std::string text;
     for (const char *piece : helpText)
-        std::fputs(piece, messages);
+        text += piece;
+    return text;
 }
 
 }  // namespace
@@ -159,26 +161,20 @@ InputStop readOptions(const std::vector<std::string> &words, Settings *settings,
     return InputStop::None;
 }
 
-void stop(std::FILE *messages, const std::string &message)
-{
-    std::fprintf(messages, "%s\n", message.c_str());
-    std::exit(1);
-}
-
-void input(const std::vector<std::string> &words, Settings *settings, std::FILE *messages)
+StageEnd input(const std::vector<std::string> &words, Settings *settings)
 {
     std::string problem;
     switch (readOptions(words, settings, &problem)) {
     case InputStop::BadValue:
-        stop(messages, "kova: " + problem);
+        return stopWith("kova: " + problem);
     case InputStop::NoRatio:
-        stop(messages, "Must input S/N ratio!");
+        return stopWith("Must input S/N ratio!");
     case InputStop::Help:
-        printHelp(messages);
-        std::exit(1);
+        return {1, helpWords()};
     case InputStop::None:
         break;
     }
+    return wentOn();
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "settings.h"
+#include "stage_end.h"
 
 // Sets the classic options (-tab, -tau, -noise, -err) found in the argument
 // words (the program's name first, the long options taken out) and tells
@@ -20,14 +21,10 @@ enum class InputStop { None, NoRatio, Help, BadValue };
 InputStop readOptions(const std::vector<std::string> &words, Settings *settings,
                       std::string *problem);
 
-// readOptions, then the message of a stop on `messages`: ends the program
-// with status 1 after the help text, the missing-ratio message or
-// "kova: " and the problem of a bad value.
-void input(const std::vector<std::string> &words, Settings *settings, std::FILE *messages);
-
-// Writes the message and a line feed to `messages` and ends the program with
-// status 1: every stop after a message goes this way.
-[[noreturn]] void stop(std::FILE *messages, const std::string &message);
+// readOptions, and how the run ends if it stops: status 1 after the help
+// text, the missing-ratio message or "kova: " and the problem of a bad
+// value. Prints nothing itself.
+StageEnd input(const std::vector<std::string> &words, Settings *settings);
 
 // Registered with atexit: turns a failed write of standard output (said on
 // standard error) or of standard error into status 1.

@@ -100,10 +100,10 @@ std::vector<std::string> ratioWarnings(const Settings &settings)
     return warnings;
 }
 
-void printRunWarnings(const Settings &settings, std::FILE *messages)
+void printRunWarnings(const Settings &settings, std::FILE *messages, std::FILE *notes)
 {
     for (const std::string &warning : runWarnings(settings))
         std::fprintf(messages, "%s\n", warning.c_str());
     for (const std::string &warning : ratioWarnings(settings))
-        std::fprintf(stderr, "%s\n", warning.c_str());
+        std::fprintf(notes, "%s\n", warning.c_str());
 }

@@ -24,9 +24,9 @@ std::vector<std::string> runWarnings(const Settings &settings);
 std::vector<std::string> ratioWarnings(const Settings &settings);
 
 // Writes the warnings to `messages`, a line each, and ratioWarnings to
-// standard error. The modes call it once the run is
+// `notes` (standard error). The modes call it once the run is
 // sure to go on (the table is open), before they print anything else: a
 // run that stops at once is told only why it stopped.
-void printRunWarnings(const Settings &settings, std::FILE *messages);
+void printRunWarnings(const Settings &settings, std::FILE *messages, std::FILE *notes);
 
 #endif

@@ -10,16 +10,14 @@
 #include "svg_plot.h"
 #include "table_fit.h"
 
-void errorSimulationStage(const Settings &settings, std::FILE *messages)
+StageEnd errorSimulationStage(const Settings &settings, std::FILE *messages)
 {
     std::string outputError;
     if (!settings.plotFile.empty() && !checkOutputFile(settings.plotFile, "", &outputError))
-        stop(messages, "kova: " + outputError);
-    if (settings.jScan) {
-        jScanStage(settings, messages);
-        return;
-    }
-    printRunWarnings(settings, messages);
+        return stopWith("kova: " + outputError);
+    if (settings.jScan)
+        return jScanStage(settings, messages);
+    printRunWarnings(settings, messages, stderr);
     std::vector<float> fittedJ;
     const bool plot = !settings.plotFile.empty();
     const SimulationErrors e = simulateErrors(settings.SN, 300.0, settings.tau,
@@ -35,5 +33,6 @@ void errorSimulationStage(const Settings &settings, std::FILE *messages)
     // The simulation reads no table: nothing the picture could overwrite.
     const auto picture = [&](std::FILE *out) { writeHistogramSvg(out, fittedJ, settings.SN); };
     if (plot && !writeOutputFile(settings.plotFile, "", picture, &error))
-        stop(messages, "kova: " + error);
+        return stopWith("kova: " + error);
+    return wentOn();
 }

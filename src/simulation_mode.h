@@ -5,10 +5,11 @@
 #include <cstdio>
 
 #include "settings.h"
+#include "stage_end.h"
 
 // The Monte Carlo run on the clock of --seed, its summary line (or a TSV row
 // with --tsv), and the histogram of J with --plot. A picture that cannot be
-// written ends the program with status 1, said on `messages`.
-void errorSimulationStage(const Settings &settings, std::FILE *messages);
+// written stops the run with status 1; warnings go to `messages`.
+StageEnd errorSimulationStage(const Settings &settings, std::FILE *messages);
 
 #endif

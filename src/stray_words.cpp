@@ -9,7 +9,7 @@
 
 #include "classic_line.h"
 #include "extension_options.h"
-#include "peak_table.h"
+#include "shown_text.h"
 #include "text.h"
 #include "whole_number.h"
 

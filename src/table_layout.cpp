@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "classic_columns.h"
 #include "text.h"
 
 namespace {
@@ -119,7 +120,6 @@ bool readVars(const std::vector<std::string_view> &words, TableLayout *layout, s
                      !requireColumn("ASS", vars.assignmentField, error)))
         return false;
     layout->sawVars = true;
-    layout->varsCount = static_cast<int>(words.size() - 1);
     layout->names.assign(words.begin() + 1, words.end());
     layout->indexField = vars.indexField;
     layout->heightField = vars.heightField;
@@ -177,18 +177,15 @@ bool readHeaderLine(const std::string &line, TableLayout *layout, std::string *e
 
 namespace {
 
-// The 33 columns of a standard 3D table: INDEX first, HEIGHT and ASS at
-// fields 26 and 31, the intensities after them.
-constexpr int classicColumns = 33;
-
 PeakColumns classicColumnsOf(const TableLayout &layout, int delays)
 {
     PeakColumns c;
     const int named = static_cast<int>(namedIntensityFields(layout).size());
-    const int columns = layout.sawVars ? layout.varsCount - named : classicColumns;
-    c.index = layout.sawVars ? layout.indexField : 0;
-    c.height = layout.sawVars ? layout.heightField : 25;
-    c.assignment = layout.sawVars ? layout.assignmentField : 30;
+    const int columns =
+        layout.sawVars ? static_cast<int>(layout.names.size()) - named : classicColumnCount;
+    c.index = layout.sawVars ? layout.indexField : classicColumnOf("INDEX");
+    c.height = layout.sawVars ? layout.heightField : classicColumnOf("HEIGHT");
+    c.assignment = layout.sawVars ? layout.assignmentField : classicColumnOf("ASS");
     for (int k = 0; k < delays; ++k)
         c.intensities.push_back(columns + k);
     c.minFields = columns + delays;
@@ -197,12 +194,17 @@ PeakColumns classicColumnsOf(const TableLayout &layout, int delays)
 
 }  // namespace
 
+PeakColumns classicPeakColumns(int delays)
+{
+    return classicColumnsOf(TableLayout(), delays);
+}
+
 std::vector<int> namedIntensityFields(const TableLayout &layout)
 {
     if (!layout.intensityFields.empty())
         return layout.intensityFields;
     std::vector<int> fields;
-    for (int k = classicColumns; k < layout.varsCount; ++k)
+    for (int k = classicColumnCount; k < static_cast<int>(layout.names.size()); ++k)
         fields.push_back(k);
     return fields;
 }
@@ -218,7 +220,7 @@ std::optional<PeakColumns> peakColumnsOf(const TableLayout &layout, int delays)
     c.height = layout.heightField;
     c.assignment = layout.assignmentField;
     c.intensities = layout.intensityFields;
-    c.minFields = layout.varsCount;
+    c.minFields = static_cast<int>(layout.names.size());
     return c;
 }
 

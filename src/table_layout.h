@@ -40,8 +40,7 @@
 // fields (a warning's "field N" is the position plus one); -1 when absent.
 struct TableLayout {
     bool sawVars = false;
-    int varsCount = 0;               // the names on the VARS line
-    std::vector<std::string> names;  // those names, in order
+    std::vector<std::string> names;  // the names on the VARS line, in order
     int indexField = -1;
     int heightField = -1;
     int assignmentField = -1;
@@ -71,6 +70,10 @@ struct PeakColumns {
 // The peak columns of a table with this layout, or nullopt if the table is
 // not read (see refusalOf). A classic table carries `delays` intensities.
 std::optional<PeakColumns> peakColumnsOf(const TableLayout &layout, int delays);
+
+// The peak columns of a table without a VARS line: the 33 standard 3D
+// columns, then `delays` intensities.
+PeakColumns classicPeakColumns(int delays);
 
 // The intensity columns the VARS line names, in order: the Z_A columns, or
 // in a classic table the columns after the 33 standard ones. Empty when it

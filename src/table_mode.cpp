@@ -157,13 +157,11 @@ std::FILE *openTable(const std::string &name)
 
 // Why the table could not be opened, on standard error: the classic
 // message on `messages` stays as it always was.
-void sayWhyNotOpened(const std::string &name, int error)
+std::string whyNotOpened(const std::string &name, int error)
 {
     if (name.empty())
-        std::fputs("kova: no table was named (-tab FILE)\n", stderr);
-    else
-        std::fprintf(stderr, "kova: cannot open %s: %s\n", quoteName(name).c_str(),
-                     std::strerror(error));
+        return "kova: no table was named (-tab FILE)\n";
+    return "kova: cannot open " + quoteName(name) + ": " + std::strerror(error) + "\n";
 }
 
 std::string shownName(const std::string &name)
@@ -171,40 +169,57 @@ std::string shownName(const std::string &name)
     return name == "-" ? "standard input" : quoteName(name);
 }
 
+// The report is written out before the picture, so that nothing can cut it
+// then; standard output the way its exit check expects (run_control.h).
+void flushWritten(std::FILE *report)
+{
+    if (report == stdout)
+        flushReport();
+    else
+        std::fflush(report);
+}
+
 }  // namespace
 
-void peakTableStage(const Settings &settings, std::FILE *messages)
+StageEnd tableMode(const Settings &settings, std::FILE *messages)
 {
     if (settings.mc && settings.NOISE == 0.0f)
-        stop(messages, "kova: --mc needs the noise level (-noise): each peak's trials draw noise "
-                       "at its height / noise");
-    const std::string name = shownName(settings.nmrDrawTab);
+        return stopWith("kova: --mc needs the noise level (-noise): each peak's trials draw noise "
+                        "at its height / noise");
     std::FILE *table = openTable(settings.nmrDrawTab);
     if (table == nullptr) {
         const int error = errno;
-        // The classic line first, where a terminal shows both.
-        std::fprintf(messages, "Error opening input file %s ...\n", name.c_str());
-        std::fflush(messages);
-        sayWhyNotOpened(settings.nmrDrawTab, error);
-        std::exit(1);
+        // The classic line first, where a terminal shows both, then why.
+        StageEnd end =
+            stopWith("Error opening input file " + shownName(settings.nmrDrawTab) + " ...");
+        end.reason = whyNotOpened(settings.nmrDrawTab, error);
+        return end;
     }
+    // The table stays open until the program ends.
+    return peakTableStage(settings, {table, stdout, messages, stderr});
+}
+
+StageEnd peakTableStage(const Settings &settings, const TableStreams &streams)
+{
+    std::FILE *const messages = streams.messages;
+    const std::string name = shownName(settings.nmrDrawTab);
     std::string outputError;
     if (!settings.plotFile.empty() &&
         !checkOutputFile(settings.plotFile, settings.nmrDrawTab, &outputError))
-        stop(messages, "kova: " + outputError);
-    printRunWarnings(settings, messages);
+        return stopWith("kova: " + outputError);
+    printRunWarnings(settings, messages, streams.notes);
 
-    TableRun run = fitTable(table, messages, settings.tau,
+    TableRun run = fitTable(streams.table, messages, settings.tau,
                             searchWindow(settings.tau.size(), settings.jRange), settings.NOISE);
     if (run.outcome == TableRun::Outcome::ReadError)
-        stop(messages, "Error reading input file " + name + ": " + std::strerror(run.readErrno));
+        return stopWith("Error reading input file " + name + ": " + std::strerror(run.readErrno));
     if (run.outcome == TableRun::Outcome::NotThreeD)
-        stop(messages,
-             "Error: " + name + " is " + run.dimension + "; kova fits 3D CBCACONH-J tables");
+        return stopWith("Error: " + name + " is " + run.dimension +
+                        "; kova fits 3D CBCACONH-J tables");
     if (run.outcome == TableRun::Outcome::Unreadable)
-        stop(messages, "Error: " + name + " " + run.problem);
+        return stopWith("Error: " + name + " " + run.problem);
     if (run.fits == 0)
-        std::fputs("Note: no assigned peak line was fitted\n", stderr);
+        std::fputs("Note: no assigned peak line was fitted\n", streams.notes);
     if (run.refits > 0)
         std::fprintf(messages,
                      "Note: %ld of %ld fits were repeated in normalised units (the fit from "
@@ -218,24 +233,25 @@ void peakTableStage(const Settings &settings, std::FILE *messages)
     // chi2 and the picture's noise bars; the classic report has none of it.
     const bool kindShows = settings.mc || settings.tsv || !settings.plotFile.empty();
     if (kindShows && !peaks.empty() && settings.NOISE > 0.0f)
-        noteIntensityKind(kind, settings.intensities.has_value(), stderr);
+        noteIntensityKind(kind, settings.intensities.has_value(), streams.notes);
     if (settings.mc)
         warnWithoutPrecision(peaks, messages);
     const std::vector<Precision> precision =
         settings.mc ? precisionOf(peaks, settings, kind) : std::vector<Precision>();
     if (settings.tsv)
-        writeReportTsv(stdout, peaks, precision);
+        writeReportTsv(streams.report, peaks, precision);
     else
-        writeReport(stdout, peaks, precision);
-    noteMismatches(peaks, fitDegreesOfFreedom(static_cast<int>(settings.tau.size())), stderr);
-    if (!settings.plotFile.empty())
-        flushReport();
+        writeReport(streams.report, peaks, precision);
+    noteMismatches(peaks, fitDegreesOfFreedom(static_cast<int>(settings.tau.size())),
+                   streams.notes);
+    if (settings.plotFile.empty())
+        return wentOn();
+    flushWritten(streams.report);
     std::string error;
     const auto picture = [&](std::FILE *out) {
         writeFitsSvg(out, peaks, precision, settings.tau, kind);
     };
-    if (!settings.plotFile.empty() &&
-        !writeOutputFile(settings.plotFile, settings.nmrDrawTab, picture, &error))
-        stop(messages, "kova: " + error);
-    // The table stays open until the program ends.
+    if (!writeOutputFile(settings.plotFile, settings.nmrDrawTab, picture, &error))
+        return stopWith("kova: " + error);
+    return wentOn();
 }

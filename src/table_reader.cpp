@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fit.h"
-
+#include "shown_text.h"
 #include "text.h"
 
 namespace {
@@ -92,13 +92,14 @@ void TableReader::takeHeaderLine(const std::string &line)
     std::string error;
     if (!readHeaderLine(line, &layout_, &error))
         return refuse(Stop::Unreadable, "cannot be read: " + error);
+    if (std::optional<LineFormat> format = lineFormatOf(layout_, delays_)) {
+        format_ = std::move(*format);
+        return;
+    }
     std::string other = refusalOf(layout_);
     if (!other.empty())
         return refuse(Stop::OtherDimension, std::move(other));
-    const std::vector<int> named = namedIntensityFields(layout_);
-    if (!named.empty() && static_cast<int>(named.size()) != delays_)
-        return refuse(Stop::Unreadable, intensityMismatch(layout_, named, delays_));
-    format_ = lineFormatOf(layout_, delays_);
+    refuse(Stop::Unreadable, intensityMismatch(layout_, namedIntensityFields(layout_), delays_));
 }
 
 void TableReader::refuse(Stop stop, std::string why)

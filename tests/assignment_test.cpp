@@ -150,7 +150,7 @@ TEST(Assignment, LongResidueNumbersOrderWithoutOverflow)
                                         "C" + thirty + "1"}));
 }
 
-TEST(Assignment, SameAssignmentMeansEquivalentInTheOrder)
+TEST(Assignment, OnlyTheSameAssignmentIsEquivalentInTheOrder)
 {
     const std::vector<Assignment> all = {number(7),    number(-7),    number(70),
                                          label("7A"),  label("A7"),   label("a7"),
@@ -158,8 +158,7 @@ TEST(Assignment, SameAssignmentMeansEquivalentInTheOrder)
     for (const Assignment &a : all)
         for (const Assignment &b : all) {
             const bool equivalent = !reportsBefore(a, b) && !reportsBefore(b, a);
-            EXPECT_EQ(sameAssignment(a, b), equivalent) << displayText(a) << " " << displayText(b);
-            EXPECT_EQ(sameAssignment(a, b), &a == &b) << displayText(a) << " " << displayText(b);
+            EXPECT_EQ(equivalent, &a == &b) << displayText(a) << " " << displayText(b);
         }
 
     // 007 and 7 are one number; a repeated label replaces the earlier fit.
@@ -213,7 +212,7 @@ TEST(Assignment, RealTablesAssignmentsAreUsable)
             if (line.empty() || line[0] != ' ')
                 continue;
             const std::vector<std::string> fields = fieldsOf(line);
-            ASSERT_GE(static_cast<int>(fields.size()), layout.varsCount);
+            ASSERT_GE(fields.size(), layout.names.size());
             Assignment a;
             std::string problem;
             const AssKind kind =

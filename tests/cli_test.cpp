@@ -806,6 +806,26 @@ const RunCase mistakeCases[] = {
      "kova: warning: -err 0.5: an S/N below 1 in size is noise larger than the signal; the "
      "errors show the noise, not a precision of A and J\n",
      0},
+    // A peak under the noise has no precision for --mc to tell: its nan is
+    // explained beside the report, on stderr beside a TSV report.
+    {"PeakRatioBelowOne",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "200000", "--mc", "--seed", "1"},
+     "Warning: assignment 1: S/N 0.50 is below 1 in size: the noise is larger than the signal, "
+     "so ERR_A, ERR_J and ALIAS are nan\n"
+     "Assignment:    1  RMS:    0.001  S/N:    0.50 A:     0.987 J:   290.111  ERR_A:      nan  "
+     "ERR_J:      nan  ALIAS:   nan%\n",
+     referenceNote,
+     0},
+    {"PeakRatioBelowOneNegativeInTsv",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "-200000", "--mc", "--seed", "1", "--tsv"},
+     "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\terr_A\terr_J\talias\tchi2\n"
+     "1\t1\t1\t100000\t-0.5\t0.00119827152\t0.987269998\t290.11145\t0\tnan\tnan\tnan\t"
+     "1.1048412e-06\n",
+     "kova: warning: -noise -200000 is negative: the S/N column is HEIGHT / -200000, the "
+     "signal-to-noise ratio with its sign turned\n"
+     "Warning: assignment 1: S/N -0.50 is below 1 in size: the noise is larger than the signal, "
+     "so ERR_A, ERR_J and ALIAS are nan\n",
+     0},
 };
 INSTANTIATE_TEST_SUITE_P(Mistakes, CliRun, testing::ValuesIn(mistakeCases), caseName);
 

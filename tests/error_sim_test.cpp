@@ -1,5 +1,4 @@
-// The noise generator's distribution and the Monte Carlo run, with the
-// generator seeded and the clock fixed by the test.
+// The -err Monte Carlo run, with the clock fixed by the test.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,48 +9,10 @@
 #include "error_sim.h"
 #include "fixtures.h"
 #include "propagation.h"
+#include "report.h"
 #include "run_kova.h"
 
 namespace {
-
-const double rawSd = std::sqrt(1.0 / 3.0 - 2.0 / (M_PI * M_PI));  // of b on [-1, 1]
-
-std::vector<float> draws(float ratio, unsigned seed, int n)
-{
-    srandom(seed);
-    std::vector<float> v(n);
-    for (float &x : v)
-        x = grand(ratio);
-    return v;
-}
-
-TEST(Grand, RaisedCosineScaledByTheRatio)
-{
-    const float R = 20.0f;
-    const int n = 400000;
-    const std::vector<float> v = draws(R, 42, n);
-    double sum = 0, sumSq = 0, largest = 0;
-    for (float x : v) {
-        sum += x;
-        sumSq += static_cast<double>(x) * x;
-        largest = std::max(largest, std::fabs(static_cast<double>(x)));
-    }
-    const double mean = sum / n;
-    const double sd = std::sqrt(sumSq / n - mean * mean);
-    const double expectedSd = rawSd / (0.36 * R);
-    EXPECT_NEAR(mean, 0.0, 4.0 * expectedSd / std::sqrt(n));
-    EXPECT_NEAR(sd / expectedSd, 1.0, 0.005) << "observed " << sd << ", expected " << expectedSd;
-    EXPECT_NEAR(sd * R, 1.0, 0.01) << "close to 1 / R";
-    EXPECT_LE(largest, 1.0 / (0.36 * R) * (1 + 1e-6));
-    EXPECT_GT(largest, 0.9 / (0.36 * R)) << "the tails are reached";
-}
-
-TEST(Grand, NegativeRatioMirrorsThePositiveOne)
-{
-    const std::vector<float> pos = draws(7.5f, 99, 1000), neg = draws(-7.5f, 99, 1000);
-    for (size_t i = 0; i < pos.size(); ++i)
-        ASSERT_EQ(neg[i], -pos[i]) << "draw " << i;
-}
 
 // The summary line of a run on the fixed clock.
 std::string runSE(float ratio, const std::vector<float> &tau = defaultDelays)
@@ -91,12 +52,27 @@ bool isSummaryLine(const std::string &line)
     return line == again;
 }
 
-TEST(ErrorSimulation, SameClockGivesTheSameLine)
+TEST(ErrorSimulation, SummaryLineHasItsFormat)
 {
-    const std::string first = runSE(20.0f), second = runSE(20.0f);
-    EXPECT_EQ(first, second);
-    EXPECT_TRUE(isSummaryLine(first)) << first;
-    EXPECT_EQ(first.substr(0, 12), "S/N:   20.00");
+    const std::string line = runSE(20.0f);
+    EXPECT_TRUE(isSummaryLine(line)) << line;
+    EXPECT_EQ(line.substr(0, 12), "S/N:   20.00");
+}
+
+// Trial k draws from the clock's reading plus k, whatever ran before it:
+// the run one second later repeats all but the first trial, one place on.
+TEST(ErrorSimulation, EachTrialDrawsFromTheClockPlusItsNumber)
+{
+    std::vector<float> now, later;
+    simulateErrors(
+        20.0f, 300.0, defaultDelays, std::nullopt, [] { return std::time_t{1000}; }, &now);
+    simulateErrors(
+        20.0f, 300.0, defaultDelays, std::nullopt, [] { return std::time_t{1001}; }, &later);
+    ASSERT_EQ(now.size(), static_cast<std::size_t>(simulationTrials));
+    ASSERT_EQ(later.size(), now.size());
+    for (std::size_t k = 1; k < now.size(); ++k)
+        ASSERT_TRUE(sameBits(now[k], later[k - 1])) << "trial " << k + 1;
+    EXPECT_FALSE(sameBits(now.front(), later.back()));
 }
 
 TEST(ErrorSimulation, AgreesWithLinearErrorPropagation)

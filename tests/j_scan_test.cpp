@@ -15,6 +15,7 @@
 #include "design.h"
 #include "fixtures.h"
 #include "j_scan.h"
+#include "report.h"
 #include "table_fit.h"
 
 namespace {

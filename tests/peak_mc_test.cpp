@@ -110,25 +110,6 @@ TEST(PeakPrecision, PeaksAndBasesDrawIndependentNoise)
     EXPECT_NE(a.errJ, peakPrecision(r, 1, classicDesign, 2).errJ) << "another seed";
 }
 
-TEST(PeakPrecision, PerThreadGeneratorDrawsRandomsSequence)
-{
-    // glibc's random_r on a 128-byte state, reseeded by srandom_r, gives the
-    // sequence random() gives after srandom: the per-thread generators draw
-    // exactly the noise a single-threaded run would.
-    char buffer[128] = {};
-    random_data state{};
-    initstate_r(1, buffer, sizeof buffer, &state);
-    for (const unsigned seed : {0u, 1u, 1765400001u, 4294967295u}) {
-        srandom(seed);
-        srandom_r(seed, &state);
-        for (int i = 0; i < 2000; ++i) {
-            const float fromRandom = grand(20.0f);
-            const float fromState = grand(20.0f, &state);
-            ASSERT_TRUE(sameBits(fromRandom, fromState)) << "seed " << seed << " draw " << i;
-        }
-    }
-}
-
 TEST(PeakPrecision, ThreadsGiveTheResultsOfOneThread)
 {
     std::vector<FitRecord> records;

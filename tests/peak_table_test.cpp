@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace {
 // columns), followed by the three intensities.
 struct Line {
     std::vector<std::string> f;
+    double A = NAN, J = NAN;  // the curve a peak() line was written from
 
     Line(int index, const std::string &assignment, const std::string &height, const std::string &i0,
          const std::string &i1, const std::string &i2)
@@ -57,23 +59,48 @@ Line peak(int index, int assignment, double A = 1.0, double J = 300.0,
         std::snprintf(s, sizeof s, "%+e", A * std::sin(PI * J * defaultDelays[k]));
         i[k] = s;
     }
-    return Line(index, std::to_string(assignment), height, i[0], i[1], i[2]);
+    Line line(index, std::to_string(assignment), height, i[0], i[1], i[2]);
+    line.A = A;
+    line.J = J;
+    return line;
 }
 
-// The report line the program must print for this line's peak, from a fit
-// of the same numbers in this process.
-std::string reportFor(const Line &line, float noise)
+// The report line of a peak() line: the curve was written to seven digits,
+// so the fit finds the A it was made from to the report's three decimals,
+// at an RMS of 0.000, and J to within its stopping error (sameReport).
+std::string reportFor(const Line &line, double noise)
 {
-    Points p;
-    for (size_t k = 33; k < 33 + p.tau.size(); ++k)
-        p.a.push_back(std::strtof(line.f[k].c_str(), nullptr));
-    const PeakFit fit = classicFit(p.data());
-    const float snr = std::strtof(line.f[25].c_str(), nullptr) / noise;
+    const double snr = std::strtod(line.f[25].c_str(), nullptr) / noise;
     char s[200];
-    std::snprintf(s, sizeof s, "Assignment: %4d  RMS: %8.3f  S/N: %7.2f A: % 9.3f J: % 9.3f\n",
-                  std::atoi(line.f[30].c_str()), static_cast<double>(fit.rms),
-                  static_cast<double>(snr), static_cast<double>(fit.A), static_cast<double>(fit.J));
+    std::snprintf(s, sizeof s, "Assignment: %4d  RMS:    0.000  S/N: %7.2f A: % 9.3f J: % 9.3f\n",
+                  std::atoi(line.f[30].c_str()), snr, line.A, line.J);
     return s;
+}
+
+// The program's output against the one expected from the curves: the same
+// lines, but a report line's J may differ from its curve's by 0.005 Hz.
+testing::AssertionResult sameReport(const std::string &got, const std::string &want)
+{
+    std::istringstream g(got), w(want);
+    std::string gl, wl;
+    bool same = got.empty() == want.empty() && (got.empty() || got.back() == want.back());
+    for (;;) {
+        const bool gotLine = static_cast<bool>(std::getline(g, gl));
+        const bool wantLine = static_cast<bool>(std::getline(w, wl));
+        if (!gotLine || !wantLine) {
+            same = same && gotLine == wantLine;
+            break;
+        }
+        const std::size_t gj = gl.rfind(" J: "), wj = wl.rfind(" J: ");
+        same = same &&
+               (gl == wl ||
+                (gj != std::string::npos && wj != std::string::npos &&
+                 gl.compare(0, gj, wl, 0, wj) == 0 &&
+                 std::fabs(std::stod(gl.substr(gj + 4)) - std::stod(wl.substr(wj + 4))) <= 0.005));
+    }
+    if (same)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "printed:\n" << got << "expected:\n" << want;
 }
 
 const std::string header =
@@ -97,7 +124,7 @@ TEST(PeakTable, ReportComesInAscendingOrderAfterTheWholeTable)
     const Line p7 = peak(1, 7, 1.0, 300.0), p3 = peak(2, 3, 0.8, 280.0),
                p5 = peak(3, 5, 1.4, 320.0);
     const RunResult r = runTable(header + p7.text() + p3.text() + p5.text());
-    EXPECT_EQ(r.out, reportFor(p3, 35) + reportFor(p5, 35) + reportFor(p7, 35));
+    EXPECT_TRUE(sameReport(r.out, reportFor(p3, 35) + reportFor(p5, 35) + reportFor(p7, 35)));
     EXPECT_EQ(r.status, 0);
 }
 
@@ -119,7 +146,8 @@ TEST(PeakTable, ClassicTableWithResidueLabelsReportsEveryLabel)
         std::snprintf(head, sizeof head, "Assignment: %-5s", l.f[30].c_str());
         return head + plain.substr(plain.find("  RMS:"));
     };
-    EXPECT_EQ(r.out, labelled(m1ca) + labelled(m1cb) + labelled(g2cb) + labelled(g12ca));
+    EXPECT_TRUE(
+        sameReport(r.out, labelled(m1ca) + labelled(m1cb) + labelled(g2cb) + labelled(g12ca)));
     EXPECT_EQ(r.status, 0);
 }
 
@@ -127,16 +155,17 @@ TEST(PeakTable, RepeatedNumberKeepsTheLaterLine)
 {
     const Line first = peak(1, 4, 1.0, 300.0), later = peak(2, 4, 2.0, 250.0);
     const RunResult r = runTable(header + first.text() + later.text());
-    EXPECT_EQ(r.out, "Warning: line 6: assignment 4 was already fitted from line 5; this line's "
-                     "fit replaces it\n" +
-                         reportFor(later, 35));
+    EXPECT_TRUE(sameReport(
+        r.out, "Warning: line 6: assignment 4 was already fitted from line 5; this line's "
+               "fit replaces it\n" +
+                   reportFor(later, 35)));
 }
 
 TEST(PeakTable, GapsAndZero)
 {
     const Line p9 = peak(1, 9), p0 = peak(2, 0, 0.5), p2 = peak(3, 2, 1.5);
-    EXPECT_EQ(runTable(header + p9.text() + p0.text() + p2.text()).out,
-              reportFor(p2, 35) + reportFor(p9, 35));
+    EXPECT_TRUE(sameReport(runTable(header + p9.text() + p0.text() + p2.text()).out,
+                           reportFor(p2, 35) + reportFor(p9, 35)));
 
     // Record 0 is never reported, so a repeat of it is not worth a warning.
     const RunResult onlyZero = runTable(header + p0.text() + p0.text());
@@ -178,7 +207,7 @@ TEST(PeakTable, LineStartingWithADigitIsAPeak)
     // From index 10000 on the index fills its five columns.
     Line p = peak(10000, 12, 1.2, 310.0);
     ASSERT_EQ(p.text()[0], '1');
-    EXPECT_EQ(runTable(header + p.text()).out, reportFor(p, 35));
+    EXPECT_TRUE(sameReport(runTable(header + p.text()).out, reportFor(p, 35)));
 }
 
 TEST(PeakTable, UnassignedLinesArePassedOverSilently)
@@ -188,7 +217,8 @@ TEST(PeakTable, UnassignedLinesArePassedOverSilently)
     Line shortNone = none;
     shortNone.f.resize(31);  // a None line need not carry intensities
     const Line p = peak(2, 2);
-    EXPECT_EQ(runTable(header + none.text() + shortNone.text() + p.text()).out, reportFor(p, 35));
+    EXPECT_TRUE(sameReport(runTable(header + none.text() + shortNone.text() + p.text()).out,
+                           reportFor(p, 35)));
 }
 
 struct MalformedCase {
@@ -248,8 +278,8 @@ TEST_P(PeakTableMalformed, WarnsAndLeavesNeighboursUntouched)
     else
         bad.f.resize(c.keep);
     const RunResult r = runTable(header + before.text() + bad.text() + after.text());
-    EXPECT_EQ(r.out, "Warning: line 6: " + std::string(c.warning) + "\n" + reportFor(before, 35) +
-                         reportFor(after, 35));
+    EXPECT_TRUE(sameReport(r.out, "Warning: line 6: " + std::string(c.warning) + "\n" +
+                                      reportFor(before, 35) + reportFor(after, 35)));
     EXPECT_EQ(r.status, 0);
 }
 
@@ -262,7 +292,7 @@ TEST(PeakTable, BlankLineAfterAPeakDoesNotRefitIt)
 {
     const Line p = peak(1, 1);
     const RunResult r = runTable(header + p.text() + "      \n" + "\n");
-    EXPECT_EQ(r.out, reportFor(p, 35));
+    EXPECT_TRUE(sameReport(r.out, reportFor(p, 35)));
 }
 
 TEST(PeakTable, ShortLineBeforeAnyPeakIsNotFitted)
@@ -279,7 +309,7 @@ TEST(PeakTable, LongLinesAreReadWhole)
     p.set(34, "+" + std::string(40, '0') + p.f[33].substr(1));
     const std::string text = p.text();
     ASSERT_GT(text.size(), 320u);
-    EXPECT_EQ(runTable(header + text).out, reportFor(p, 35));
+    EXPECT_TRUE(sameReport(runTable(header + text).out, reportFor(p, 35)));
 }
 
 TEST(PeakTable, LastLineWithoutLineFeedIsRead)
@@ -287,7 +317,7 @@ TEST(PeakTable, LastLineWithoutLineFeedIsRead)
     const Line p = peak(1, 6);
     std::string text = p.text();
     text.pop_back();
-    EXPECT_EQ(runTable(header + text).out, reportFor(p, 35));
+    EXPECT_TRUE(sameReport(runTable(header + text).out, reportFor(p, 35)));
 }
 
 TEST(PeakTable, ExtraFieldsAreIgnored)
@@ -295,7 +325,7 @@ TEST(PeakTable, ExtraFieldsAreIgnored)
     Line p = peak(1, 6);
     p.f.push_back("extra");
     p.f.push_back("words");
-    EXPECT_EQ(runTable(header + p.text()).out, reportFor(p, 35));
+    EXPECT_TRUE(sameReport(runTable(header + p.text()).out, reportFor(p, 35)));
 }
 
 TEST(PeakTable, HugeLineIsSkippedWithAWarning)
@@ -303,8 +333,8 @@ TEST(PeakTable, HugeLineIsSkippedWithAWarning)
     const Line before = peak(1, 1), after = peak(2, 2, 1.5);
     const std::string huge = " " + std::string(LineReader::maxLineLength + 10, '7') + "\n";
     const RunResult r = runTable(header + before.text() + huge + after.text());
-    EXPECT_EQ(r.out, "Warning: line 6: longer than 1048576 characters, skipped\n" +
-                         reportFor(before, 35) + reportFor(after, 35));
+    EXPECT_TRUE(sameReport(r.out, "Warning: line 6: longer than 1048576 characters, skipped\n" +
+                                      reportFor(before, 35) + reportFor(after, 35)));
 }
 
 TEST(PeakTable, BinaryContentWithoutLineFeedsDoesNotBreakTheRun)
@@ -327,10 +357,11 @@ TEST(PeakTable, NumbersAbove499AreReportedInOrder)
         runTable(header + big.text() + mid.text() + small.text() + top.text() + one.text());
     // From (1.1, 260) the peak of A = 0.7 falls into the minimum at negative
     // A and J = 789 Hz; the normalised fit finds the true one.
-    EXPECT_EQ(r.out, "Note: 1 of 5 fits were repeated in normalised units (the fit from A = "
-                     "1.1, J = 260 stopped short of the minimum)\n" +
-                         reportFor(one, 35) + reportFor(small, 35) + reportFor(mid, 35) +
-                         reportFor(big, 35) + reportFor(top, 35));
+    EXPECT_TRUE(
+        sameReport(r.out, "Note: 1 of 5 fits were repeated in normalised units (the fit from A = "
+                          "1.1, J = 260 stopped short of the minimum)\n" +
+                              reportFor(one, 35) + reportFor(small, 35) + reportFor(mid, 35) +
+                              reportFor(big, 35) + reportFor(top, 35)));
     EXPECT_NE(r.out.find("Assignment:  499  RMS:    0.000  S/N: 3428.57 A:     0.700 J:   299.999"),
               std::string::npos)
         << r.out;
@@ -343,7 +374,7 @@ TEST(PeakTable, WithoutNoiseTheRatioIsInfiniteOrNotANumber)
     TempDir dir;
     const std::string path = dir.write("t.tab", header + pos.text() + neg.text() + zero.text());
     const RunResult r = runKova({"kova", "-tab", path});
-    EXPECT_EQ(r.out, reportFor(pos, 0) + reportFor(neg, 0) + reportFor(zero, 0));
+    EXPECT_TRUE(sameReport(r.out, reportFor(pos, 0) + reportFor(neg, 0) + reportFor(zero, 0)));
     EXPECT_NE(r.out.find("S/N:     inf A:"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("S/N:    -inf A:"), std::string::npos) << r.out;
 }
@@ -432,8 +463,8 @@ TEST(PeakTable, TablesOfOtherDimensionsGetOneMessage)
         EXPECT_EQ(r.status, 1);
     }
     // A 3D VARS line, or none at all, is read as always.
-    EXPECT_EQ(runTable(header + p.text()).out, reportFor(p, 35));
-    EXPECT_EQ(runTable(p.text()).out, reportFor(p, 35));
+    EXPECT_TRUE(sameReport(runTable(header + p.text()).out, reportFor(p, 35)));
+    EXPECT_TRUE(sameReport(runTable(p.text()).out, reportFor(p, 35)));
 }
 
 // The seriesTab table is read by its column names, but its two intensity

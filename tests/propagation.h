@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "error_sim.h"
+#include "noise.h"
 #include "settings.h"
 #include "spread.h"
 
@@ -70,12 +71,13 @@ inline Propagated propagatedErrors(double A, double J, double snr)
 inline Propagated propagatedSpread(double A, double J, double snr)
 {
     const Sensitivity s = sensitivityOf(A, J);
-    srandom(1);
+    Generator g;
+    g.seed(1);
     std::vector<double> a, j;
     for (int i = 0; i < 100000; ++i) {
         double da = 0, dj = 0;
         for (size_t k = 0; k < s.dA.size(); ++k) {
-            const double noise = A * static_cast<double>(grand(static_cast<float>(snr)));
+            const double noise = A * static_cast<double>(grand(static_cast<float>(snr), &g));
             da += s.dA[k] * noise, dj += s.dJ[k] * noise;
         }
         a.push_back(da), j.push_back(dj);

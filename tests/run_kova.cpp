@@ -53,7 +53,7 @@ namespace {
 // Starts kova with standard input from `inPath` (or /dev/null), standard
 // output on `outFd` and standard error to `errFile`.
 pid_t startKova(const std::vector<std::string> &argv, int outFd, const std::string &errFile,
-                const std::string &inPath = "", long fileSizeLimit = -1)
+                const std::string &inPath = "", long fileSizeLimit = -1, long memoryLimit = -1)
 {
     std::vector<char *> args;
     for (const std::string &a : argv)
@@ -70,6 +70,9 @@ pid_t startKova(const std::vector<std::string> &argv, int outFd, const std::stri
             _exit(126);
         const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
         if (fileSizeLimit >= 0 && setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(125);
+        const rlimit memory{static_cast<rlim_t>(memoryLimit), static_cast<rlim_t>(memoryLimit)};
+        if (memoryLimit >= 0 && setrlimit(RLIMIT_AS, &memory) != 0)
             _exit(125);
         dup2(in, 0);
         dup2(outFd, 1);
@@ -97,7 +100,8 @@ RunResult runKovaWith(const std::vector<std::string> &argv, const RunSetup &setu
     const std::string outFile = setup.stdoutPath.empty() ? dir.path() + "/out" : setup.stdoutPath;
     const std::string errFile = setup.stderrPath.empty() ? dir.path() + "/err" : setup.stderrPath;
     const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const pid_t pid = startKova(argv, out, errFile, setup.stdinPath, setup.fileSizeLimit);
+    const pid_t pid =
+        startKova(argv, out, errFile, setup.stdinPath, setup.fileSizeLimit, setup.memoryLimit);
     if (out >= 0)
         close(out);
 

@@ -18,6 +18,7 @@ struct RunSetup {
     std::string stdoutPath;   // receives standard output instead of RunResult::out
     std::string stderrPath;   // receives standard error instead of RunResult::err
     long fileSizeLimit = -1;  // bytes any file may grow to (ulimit -f), or no limit
+    long memoryLimit = -1;    // bytes of address space (ulimit -v), or no limit
 };
 RunResult runKovaWith(const std::vector<std::string> &argv, const RunSetup &setup);
 

@@ -6,8 +6,6 @@
 
 #include <string>
 
-#include "peak_table.h"
-
 namespace {
 
 struct Shown {

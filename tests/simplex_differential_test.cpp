@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "fit.h"
 #include "fixtures.h"
@@ -233,5 +235,40 @@ TEST_P(SimplexCapDifferential, SkippingCyclesChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, SimplexCapDifferential, testing::Range(1u, 9u));
+
+// At more than three delays a raw peak's fit goes round its cycle to the
+// cap as well, and skipping the cycles must change nothing there either.
+TEST(SimplexCapDifferentialAtMoreDelays, SkippingCyclesChangesNothing)
+{
+    Draw d(4321u);
+    int found = 0;
+    for (int drawn = 0; found < 3; ++drawn) {
+        ASSERT_LT(drawn, 20000) << "too few runs reach the cap";
+        const int n = 4 + d.pick(5);
+        const double A = std::pow(10.0, d.uniform(4.0f, 7.0f)) * (d.pick(4) == 0 ? -1.0 : 1.0);
+        const double J = d.uniform(150.0f, 450.0f);
+        std::vector<float> tau, y;
+        for (int k = 0; k < n; ++k) {
+            tau.push_back(0.0015f + 0.0012f * static_cast<float>(k));
+            y.push_back(static_cast<float>(A * (std::sin(PI * J * static_cast<double>(tau.back())) +
+                                                d.uniform(-1e-3f, 1e-3f))));
+        }
+        const FitData data{tau.data(), y.data(), n};
+        const SimplexRun run = simplex(data, Params{1.1f, 260.0f});
+        if (run.iterations < simplexCap)
+            continue;
+        ++found;
+        float P[3] = {0.0f, 1.1f, 260.0f};
+        float rms = -1.0f;
+        ReferenceStats stats;
+        referenceSimplex(P, &rms, data, &stats);
+        SCOPED_TRACE(std::to_string(n) + " delays, A " + std::to_string(A) + ", J " +
+                     std::to_string(J));
+        const float got[3] = {run.at.A, run.at.J, run.rms}, want[3] = {P[1], P[2], rms};
+        EXPECT_TRUE(sameBits(got, want, 3));
+        EXPECT_EQ(run.iterations, stats.iterations);
+        EXPECT_LT(run.evaluations * 100, stats.evaluations) << "the cycle was not skipped";
+    }
+}
 
 }  // namespace

@@ -46,7 +46,6 @@ struct Expected {
 void expectLayout(const TableLayout &got, const Expected &want)
 {
     EXPECT_TRUE(got.sawVars);
-    EXPECT_EQ(got.varsCount, want.varsCount);
     EXPECT_EQ(static_cast<int>(got.names.size()), want.varsCount);
     EXPECT_EQ(got.indexField, want.index);
     EXPECT_EQ(got.heightField, want.height);

@@ -4,6 +4,7 @@
 // built program, except where only the fit stage can take six delays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -137,6 +138,10 @@ TEST(TableReader, HeaderLinesThatStopTheReadingSayWhy)
     std::vector<std::string> namedFour = columns3d;
     for (const char *name : {"I0", "I1", "I2", "I3"})
         namedFour.push_back(name);
+    // ASS moved behind the intensities: past the fields three delays give.
+    std::vector<std::string> assLast = namedFour;
+    assLast.erase(std::find(assLast.begin(), assLast.end(), "ASS"));
+    assLast.push_back("ASS");
     std::vector<std::string> namedOne = columns3d;
     namedOne.push_back("NOTE\x1b[2J");
     const std::string notRead = "Error: peaks.ser cannot be read: ";
@@ -156,6 +161,8 @@ TEST(TableReader, HeaderLinesThatStopTheReadingSayWhy)
          "delays\n"},
         {"four columns named after the 33 of a classic table", seriesTable(namedFour, {}),
          "Error: peaks.ser has 4 intensity columns (I0 to I3)" + giveFour},
+        {"ASS after four named columns", seriesTable(assLast, {}),
+         "Error: peaks.ser has 4 intensity columns (I1 to ASS)" + giveFour},
         {"one column named after the 33", seriesTable(namedOne, {}),
          "Error: peaks.ser has 1 intensity column (NOTE\\x1b[2J)" + fewSpectra},
         {"no HEIGHT", "VARS INDEX X_AXIS Y_AXIS Z_AXIS ASS Z_A0 Z_A1 Z_A2\n",

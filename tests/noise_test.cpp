@@ -1,6 +1,8 @@
-// The trial seeds against the published test values of their two hashes,
-// pinned outputs, and the property they exist for: neighbouring runs, peaks
-// and trials draw unrelated noise.
+// The noise: the generator against random(), whose sequence every run
+// since 1.0 has drawn; the raised-cosine distribution; the trial seeds
+// against the published test values of their two hashes, pinned outputs,
+// and the property they exist for: neighbouring runs, peaks and trials draw
+// unrelated noise.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,12 +10,68 @@
 #include <bitset>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
-#include "trial_seed.h"
+#include "noise.h"
+#include "split_mix.h"
 
 namespace {
+
+// glibc's random_r on a 128-byte state, reseeded by srandom_r, gives the
+// sequence random() gives after srandom: the -err mode and every thread of
+// --mc draw exactly the numbers a run on random() drew.
+TEST(Generator, DrawsRandomsSequence)
+{
+    Generator g;
+    for (const unsigned seed : {0u, 1u, 1765400001u, 4294967295u}) {
+        srandom(seed);
+        g.seed(seed);
+        for (int i = 0; i < 5000; ++i)
+            ASSERT_EQ(g.next(), random()) << "seed " << seed << " draw " << i;
+    }
+}
+
+const double rawSd = std::sqrt(1.0 / 3.0 - 2.0 / (M_PI * M_PI));  // of b on [-1, 1]
+
+std::vector<float> draws(float ratio, unsigned seed, int n)
+{
+    Generator g;
+    g.seed(seed);
+    std::vector<float> v(n);
+    for (float &x : v)
+        x = grand(ratio, &g);
+    return v;
+}
+
+TEST(Grand, RaisedCosineScaledByTheRatio)
+{
+    const float R = 20.0f;
+    const int n = 400000;
+    const std::vector<float> v = draws(R, 42, n);
+    double sum = 0, sumSq = 0, largest = 0;
+    for (float x : v) {
+        sum += x;
+        sumSq += static_cast<double>(x) * x;
+        largest = std::max(largest, std::fabs(static_cast<double>(x)));
+    }
+    const double mean = sum / n;
+    const double sd = std::sqrt(sumSq / n - mean * mean);
+    const double expectedSd = rawSd / (0.36 * R);
+    EXPECT_NEAR(mean, 0.0, 4.0 * expectedSd / std::sqrt(n));
+    EXPECT_NEAR(sd / expectedSd, 1.0, 0.005) << "observed " << sd << ", expected " << expectedSd;
+    EXPECT_NEAR(sd * R, 1.0, 0.01) << "close to 1 / R";
+    EXPECT_LE(largest, 1.0 / (0.36 * R) * (1 + 1e-6));
+    EXPECT_GT(largest, 0.9 / (0.36 * R)) << "the tails are reached";
+}
+
+TEST(Grand, NegativeRatioMirrorsThePositiveOne)
+{
+    const std::vector<float> pos = draws(7.5f, 99, 1000), neg = draws(-7.5f, 99, 1000);
+    for (size_t i = 0; i < pos.size(); ++i)
+        ASSERT_EQ(neg[i], -pos[i]) << "draw " << i;
+}
 
 constexpr std::uint64_t gamma = 0x9e3779b97f4a7c15u;  // SplitMix64's increment
 
