@@ -186,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::FILE *messagesOut = open_memstream(&messageText, &messageSize);
     std::FILE *reportOut = open_memstream(&reportText, &reportSize);
     const TableRun run = fitTable(fp, messagesOut, tau, window, noise);
-    const std::vector<Reported> peaks = reportedPeaks(run);
+    const FitTable &peaks = run.fits;
     writeReport(reportOut, peaks, {});
     std::fclose(fp);
     std::fclose(messagesOut);
@@ -194,8 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const bool otherDimension = stop == TableReader::Stop::OtherDimension;
     const bool unreadable = stop == TableReader::Stop::Unreadable;
-    if ((run.outcome == TableRun::Outcome::NotThreeD) != otherDimension ||
-        (run.outcome == TableRun::Outcome::Unreadable) != unreadable)
+    if ((run.end.outcome == TableEnd::Outcome::NotThreeD) != otherDimension ||
+        (run.end.outcome == TableEnd::Outcome::Unreadable) != unreadable)
         __builtin_trap();
     if (stop == TableReader::Stop::None) {
         const std::string report(reportText, reportSize);
@@ -210,13 +210,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         if (at != report.size())
             __builtin_trap();
-        if (run.refits > run.fits)
+        if (run.refits > run.fitted)
             __builtin_trap();
-        checkTsv(written([&](std::FILE *out) { writeReportTsv(out, peaks, {}); }), peaks.size());
+        checkTsv(written([&](std::FILE *out) { writeReportTsv(out, peaks, {}); }),
+                 peaks.reported());
         checkSvg(written([&](std::FILE *out) {
                      writeFitsSvg(out, peaks, {}, tau, NoiseKind::ReferenceRatios);
                  }),
-                 peaks.size());
+                 peaks.reported());
     }
     std::free(messageText);
     std::free(reportText);

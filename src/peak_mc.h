@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "assignment_fits.h"
 #include "error_sim.h"
+#include "fit_table.h"
 #include "noise_kind.h"
 
 struct Precision {
@@ -40,11 +40,11 @@ bool hasPrecision(float snr);
 Precision peakPrecision(const FitRecord &r, std::uint64_t key, const TrialDesign &design,
                         std::uint64_t base, int trials = simulationTrials);
 
-// peakPrecision of every peak (keyed by peakKey), on up to
-// `threads` threads (fewer if the system cannot start them); the results
-// are those of one thread, in the peaks' order. `done` (if set) is called
+// peakPrecision of every reported peak of `fits` (keyed by peakKey), on up
+// to `threads` threads (fewer if the system cannot start them); the results
+// are those of one thread, in the report's order. `done` (if set) is called
 // on the calling thread with the number of peaks finished so far.
-std::vector<Precision> peaksPrecision(const std::vector<Reported> &peaks, const TrialDesign &design,
+std::vector<Precision> peaksPrecision(const FitTable &fits, const TrialDesign &design,
                                       std::uint64_t base, unsigned threads,
                                       const std::function<void(size_t)> &done = nullptr);
 
