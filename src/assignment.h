@@ -51,7 +51,7 @@ AssKind classifyAssignment(std::string_view word, int field, const std::string *
 // thus come in ascending order, as they always have.
 //
 // Two assignments are equivalent under it exactly when sameAssignment says
-// they are the same, so it can key a std::map of the fits.
+// they are the same, so sorting the fits by it gives one order.
 bool reportsBefore(const Assignment &a, const Assignment &b);
 
 bool sameAssignment(const Assignment &a, const Assignment &b);
