@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <string_view>
 
 namespace {
@@ -100,6 +101,10 @@ long FitTable::put(const Assignment &a, const FitRecord &r, const float *intensi
         std::copy(intensities, intensities + points_, intensities_.at(slots_[s]));
         return replaced;
     }
+    // Record numbers and label offsets are 32 bits: a table beyond them
+    // (hundreds of GB of fits) is out of memory rather than misnumbered.
+    if (size() >= empty - 1 || labels_.size() + a.label.size() >= empty)
+        throw std::bad_alloc();
     if (a.isLabel) {
         stored.key = static_cast<std::uint32_t>(labelStart_.size() - 1);
         labels_ += a.label;
