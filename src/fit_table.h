@@ -17,6 +17,8 @@
 // came from, for the TSV report and the plots. Its intensities are kept by
 // the FitTable, beside the record.
 struct FitRecord {
+    FitRecord() : line(0), isLabel(false), refit(0) {}
+
     float rms = 0.0f;
     float snr = 0.0f;  // peak height / NOISE
     float A = 0.0f;
@@ -26,13 +28,16 @@ struct FitRecord {
     // table's kind of intensities is known, and without -noise.
     float chi2 = NAN;
 
-    long line = 0;  // the table line of the fit
-    int index = 0;  // that line's field 1
+    int index = 0;  // the line's field 1
     // The assignment: a number, or the id of a label the table keeps once.
     std::uint32_t key = 0;
-    bool isLabel = false;
-    std::uint8_t refit = 0;  // 1 if a normalised fit was kept
+    // The table line of the fit, and two flags in its spare bits, so that a
+    // record takes 40 bytes.
+    long line : 62;
+    bool isLabel : 1;
+    unsigned refit : 1;  // 1 if a normalised fit was kept
 };
+static_assert(sizeof(FitRecord) == 40, "a record of a large table");
 
 // Values in blocks of a fixed size: growing never copies what is stored, so
 // a large table needs no room for two copies of itself.

@@ -74,9 +74,9 @@ void writeReportTsv(std::FILE *out, const FitTable &fits, const std::vector<Prec
     for (size_t i = 0; i < fits.reported(); ++i) {
         const FitRecord &r = fits.reportedRecord(i);
         std::fprintf(out, "%s\t%ld\t%d\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\t%d",
-                     tsvLabel(displayText(fits.reportedAssignment(i))).c_str(), r.line, r.index,
-                     wide(r.height), wide(r.snr), wide(r.rms), wide(r.A), wide(r.J),
-                     static_cast<int>(r.refit));
+                     tsvLabel(displayText(fits.reportedAssignment(i))).c_str(),
+                     static_cast<long>(r.line), r.index, wide(r.height), wide(r.snr), wide(r.rms),
+                     wide(r.A), wide(r.J), static_cast<int>(r.refit));
         if (!precision.empty())
             std::fprintf(out, "\t%.9g\t%.9g\t%.9g", wide(precision[i].errA),
                          wide(precision[i].errJ), wide(precision[i].alias));
