@@ -138,6 +138,8 @@ void FitTable::sortForReport()
     for (std::size_t i = 0; i < size(); ++i)
         if (record(i).isLabel || record(i).key != 0)
             order_.push_back(static_cast<std::uint32_t>(i));
-    std::sort(order_.begin(), order_.end(),
-              [this](std::uint32_t a, std::uint32_t b) { return before(a, b); });
+    const auto reportOrder = [this](std::uint32_t a, std::uint32_t b) { return before(a, b); };
+    // Tables often list their peaks in the report's order already.
+    if (!std::is_sorted(order_.begin(), order_.end(), reportOrder))
+        std::sort(order_.begin(), order_.end(), reportOrder);
 }
