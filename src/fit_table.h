@@ -39,6 +39,17 @@ struct FitRecord {
 };
 static_assert(sizeof(FitRecord) == 40, "a record of a large table");
 
+// The precision of a fit's A and J, by Monte Carlo (see peak_mc.h).
+struct Precision {
+    // Half the spread of the central 68 % of the trials: for normally
+    // distributed trials, their standard deviation.
+    float errA = NAN;
+    float errJ = NAN;  // Hz
+    // The share of trials whose J lies outside the basin of the peak's J:
+    // fits that went to another minimum the data do not exclude.
+    float alias = NAN;
+};
+
 // Values in blocks of a fixed size: growing never copies what is stored, so
 // a large table needs no room for two copies of itself.
 template <class T> class BlockArray {

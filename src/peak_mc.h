@@ -12,16 +12,6 @@
 #include "fit_table.h"
 #include "noise_kind.h"
 
-struct Precision {
-    // Half the spread of the central 68 % of the trials: for normally
-    // distributed trials, their standard deviation.
-    float errA = NAN;
-    float errJ = NAN;  // Hz
-    // The share of trials whose J lies outside the basin of the peak's J:
-    // fits that went to another minimum the data do not exclude.
-    float alias = NAN;
-};
-
 // What tells a peak's trials from every other peak's: its number, or a
 // hash of its label.
 std::uint64_t peakKey(const Assignment &a);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "fit_table.h"
-#include "peak_mc.h"
 
 // An assignment as a TSV field. A field holding a tab, a double quote, CR
 // or LF is put in double quotes with its quotes doubled (as RFC 4180 has

@@ -7,7 +7,6 @@
 
 #include "fit_table.h"
 #include "noise_kind.h"
-#include "peak_mc.h"
 
 // One panel per reported peak, in the report's order: the intensities at the
 // delays `tau` with bars of one noise standard deviation (as a table of
