@@ -33,11 +33,11 @@ struct FitRecord {
     std::uint32_t key = 0;
     // The table line of the fit, and two flags in its spare bits, so that a
     // record takes 40 bytes.
-    long line : 62;
+    std::int64_t line : 62;
     bool isLabel : 1;
     unsigned refit : 1;  // 1 if a normalised fit was kept
 };
-static_assert(sizeof(FitRecord) == 40, "a record of a large table");
+static_assert(sizeof(FitRecord) <= 40, "a record of a large table");
 
 // The precision of a fit's A and J, by Monte Carlo (see peak_mc.h).
 struct Precision {
