@@ -34,32 +34,39 @@ std::vector<float> spread(int n, double lo, double hi)
 
 // One simulated peak line of the kind: its intensities and HEIGHT, with the
 // noise level 1 in spectrum units and the unmodulated amplitude snr.
-FitRecord simulatedPeak(NoiseKind kind, double J, double snr, const std::vector<float> &tau,
-                        std::mt19937 &rng)
+struct SimulatedPeak {
+    FitRecord r;
+    std::vector<float> data;
+};
+
+SimulatedPeak simulatedPeak(NoiseKind kind, double J, double snr, const std::vector<float> &tau,
+                            std::mt19937 &rng)
 {
     std::normal_distribution<double> noise(0.0, 1.0);
     const int n = static_cast<int>(tau.size());
     std::vector<double> I(n);
     for (int k = 0; k < n; ++k)
         I[k] = snr * std::sin(PI * J * tau[k]) + noise(rng);
-    FitRecord r;
-    r.data.resize(n);
+    SimulatedPeak p;
+    FitRecord &r = p.r;
+    std::vector<float> &data = p.data;
+    data.resize(n);
     if (kind == NoiseKind::HeightUnits) {
         for (int k = 0; k < n; ++k)
-            r.data[k] = static_cast<float>(I[k]);
+            data[k] = static_cast<float>(I[k]);
         r.height = static_cast<float>(I[0]);
     } else if (kind == NoiseKind::FirstRatios) {
         for (int k = 0; k < n; ++k)
-            r.data[k] = k == 0 ? 1.0f : static_cast<float>(I[k] / I[0]);
+            data[k] = k == 0 ? 1.0f : static_cast<float>(I[k] / I[0]);
         r.height = static_cast<float>(I[0]);
     } else {
         const double reference = snr + noise(rng);
         for (int k = 0; k < n; ++k)
-            r.data[k] = static_cast<float>(I[k] / reference);
+            data[k] = static_cast<float>(I[k] / reference);
         r.height = static_cast<float>(reference);
     }
     r.snr = r.height;  // NOISE = 1
-    return r;
+    return p;
 }
 
 const char *name(NoiseKind k)
@@ -93,15 +100,16 @@ int main(int argc, char **argv)
                 for (int i = 0; i < peaks; ++i) {
                     const double J = Jd(rng);
                     const double snr = std::exp(logS(rng));
-                    FitRecord r = simulatedPeak(kind, J, snr, d.second, rng);
+                    SimulatedPeak peak = simulatedPeak(kind, J, snr, d.second, rng);
+                    FitRecord &r = peak.r;
                     const int n = static_cast<int>(d.second.size());
                     const PeakFit fit =
-                        tableFit(FitData{d.second.data(), r.data.data(), n}, window);
+                        tableFit(FitData{d.second.data(), peak.data.data(), n}, window);
                     r.A = fit.A;
                     r.J = fit.J;
                     r.rms = fit.rms;
-                    const double chi2 = chiSquare(FitData{d.second.data(), r.data.data(), n}, model,
-                                                  PeakNoise{r.A, r.J, r.height, r.snr});
+                    const double chi2 = chiSquare(FitData{d.second.data(), peak.data.data(), n},
+                                                  model, PeakNoise{r.A, r.J, r.height, r.snr});
                     flagged +=
                         chiSquareProbability(chi2, fitDegreesOfFreedom(n)) < mismatchProbability;
                     const Precision p = peakPrecision(r, static_cast<std::uint64_t>(i), design, 1);

@@ -29,7 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::vector<float> tau = input.numbers(delays);
     if (!input.whole())
         return 0;
-    r.data.assign(tau.size(), 0.0f);
 
     const Basin basin = basinOf(r.J, tau);
     const double j = std::fabs(static_cast<double>(r.J));

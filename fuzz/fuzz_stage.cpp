@@ -265,13 +265,13 @@ void checkPicture(const std::uint8_t *table, std::size_t size, const Settings &s
                  settings.NOISE);
     std::fclose(in);
     std::fclose(messages);
-    if (run.refits > run.fits)
+    if (run.refits > run.fitted)
         __builtin_trap();
-    const std::vector<Reported> peaks = reportedPeaks(run);
+    const FitTable &peaks = run.fits;
     checkSvg(written([&](std::FILE *out) {
                  writeFitsSvg(out, peaks, {}, settings.tau, NoiseKind::ReferenceRatios);
              }),
-             peaks.size());
+             peaks.reported());
 }
 
 }  // namespace

@@ -51,8 +51,8 @@ AssKind classifyAssignment(std::string_view word, int field, const std::string *
 // thus come in ascending order, as they always have.
 //
 // Two assignments are equivalent under it exactly when they are the same
-// (both numbers and equal, or both labels of the same bytes), so it can key
-// a std::map of the fits.
+// (both numbers and equal, or both labels of the same bytes), so sorting the
+// fits by it gives one order.
 bool reportsBefore(const Assignment &a, const Assignment &b);
 
 // The label as written, or the number in decimal: for the report and for

@@ -12,12 +12,6 @@
 
 namespace {
 
-// Assignment number 0: fitted, but never reported (kova never has).
-bool isZero(const Assignment &a)
-{
-    return !a.isLabel && a.number == 0;
-}
-
 void fitPeak(const Peak &peak, long lineNumber, const std::vector<float> &tau,
              const std::optional<JWindow> &window, float NOISE, TableRun *run, std::FILE *messages)
 {
@@ -33,13 +27,7 @@ void fitPeak(const Peak &peak, long lineNumber, const std::vector<float> &tau,
                      static_cast<double>(fit.J));
         return;
     }
-    FitRecord &r = run->M[peak.assignment];
-    // Record 0 is never reported, so its repeats are nobody's concern.
-    if (r.line != 0 && !isZero(peak.assignment))
-        std::fprintf(messages,
-                     "Warning: line %ld: assignment %s was already fitted from line %ld; this "
-                     "line's fit replaces it\n",
-                     lineNumber, warningText(peak.assignment).c_str(), r.line);
+    FitRecord r;
     r.rms = fit.rms;
     r.snr = peak.height / NOISE;
     r.A = fit.A;
@@ -47,10 +35,17 @@ void fitPeak(const Peak &peak, long lineNumber, const std::vector<float> &tau,
     r.line = lineNumber;
     r.index = peak.index;
     r.height = peak.height;
-    r.data = peak.intensity;
     r.refit = fit.refit ? 1 : 0;
+    const long earlier = run->fits.put(peak.assignment, r, peak.intensity.data());
+    // Record 0 is never reported, so its repeats are nobody's concern.
+    const bool zero = !peak.assignment.isLabel && peak.assignment.number == 0;
+    if (earlier != 0 && !zero)
+        std::fprintf(messages,
+                     "Warning: line %ld: assignment %s was already fitted from line %ld; this "
+                     "line's fit replaces it\n",
+                     lineNumber, warningText(peak.assignment).c_str(), earlier);
 
-    ++run->fits;
+    ++run->fitted;
     if (fit.refit)
         ++run->refits;
 }
@@ -59,12 +54,11 @@ void fitPeak(const Peak &peak, long lineNumber, const std::vector<float> &tau,
 void stopAt(const TableReader &reader, TableRun *run)
 {
     if (reader.stop() == TableReader::Stop::OtherDimension) {
-        run->outcome = TableRun::Outcome::NotThreeD;
-        run->dimension = reader.why();
+        run->end.outcome = TableEnd::Outcome::NotThreeD;
     } else {
-        run->outcome = TableRun::Outcome::Unreadable;
-        run->problem = reader.why();
+        run->end.outcome = TableEnd::Outcome::Unreadable;
     }
+    run->end.why = reader.why();
 }
 
 }  // namespace
@@ -73,6 +67,7 @@ TableRun fitTable(std::FILE *table, std::FILE *messages, const std::vector<float
                   const std::optional<JWindow> &window, float NOISE)
 {
     TableRun run;
+    run.fits = FitTable(static_cast<int>(tau.size()));
     LineReader lines(table);
     TableReader reader(static_cast<int>(tau.size()));
     std::string line;
@@ -82,8 +77,9 @@ TableRun fitTable(std::FILE *table, std::FILE *messages, const std::vector<float
         if (got == LineReader::Result::End)
             break;
         if (got == LineReader::Result::Error) {
-            run.outcome = TableRun::Outcome::ReadError;
-            run.readErrno = errno;
+            run.end.outcome = TableEnd::Outcome::ReadError;
+            run.end.readErrno = errno;
+            run.fits.sortForReport();
             return run;
         }
         ++lineNumber;
@@ -96,6 +92,7 @@ TableRun fitTable(std::FILE *table, std::FILE *messages, const std::vector<float
         const PeakLine kind = reader.read(line, &peak);
         if (reader.stop() != TableReader::Stop::None) {
             stopAt(reader, &run);
+            run.fits.sortForReport();
             return run;
         }
         if (kind == PeakLine::Malformed)
@@ -104,14 +101,6 @@ TableRun fitTable(std::FILE *table, std::FILE *messages, const std::vector<float
         else if (kind == PeakLine::Peak)
             fitPeak(peak, lineNumber, tau, window, NOISE, &run, messages);
     }
+    run.fits.sortForReport();
     return run;
-}
-
-std::vector<Reported> reportedPeaks(const TableRun &run)
-{
-    std::vector<Reported> peaks;
-    for (const auto &entry : run.M)
-        if (!isZero(entry.first))
-            peaks.push_back({entry.first, &entry.second});
-    return peaks;
 }

@@ -102,15 +102,15 @@ Precision peakPrecision(const FitRecord &r, std::uint64_t key, const TrialDesign
 
 // Each result goes to its peak's place, so the order of the report does not
 // depend on which thread was faster.
-std::vector<Precision> peaksPrecision(const std::vector<Reported> &peaks, const TrialDesign &design,
+std::vector<Precision> peaksPrecision(const FitTable &fits, const TrialDesign &design,
                                       std::uint64_t base, unsigned threads,
                                       const std::function<void(size_t)> &done)
 {
-    std::vector<Precision> precision(peaks.size());
+    std::vector<Precision> precision(fits.reported());
     const auto work = [&](std::size_t i) {
-        const std::uint64_t key = peakKey(peaks[i].assignment);
-        precision[i] = peakPrecision(*peaks[i].record, key, design, base);
+        const std::uint64_t key = peakKey(fits.reportedAssignment(i));
+        precision[i] = peakPrecision(fits.reportedRecord(i), key, design, base);
     };
-    shareWork(peaks.size(), threads, work, done);
+    shareWork(fits.reported(), threads, work, done);
     return precision;
 }

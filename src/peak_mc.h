@@ -8,19 +8,9 @@
 #include <functional>
 #include <vector>
 
-#include "assignment_fits.h"
 #include "error_sim.h"
+#include "fit_table.h"
 #include "noise_kind.h"
-
-struct Precision {
-    // Half the spread of the central 68 % of the trials: for normally
-    // distributed trials, their standard deviation.
-    float errA = NAN;
-    float errJ = NAN;  // Hz
-    // The share of trials whose J lies outside the basin of the peak's J:
-    // fits that went to another minimum the data do not exclude.
-    float alias = NAN;
-};
 
 // What tells a peak's trials from every other peak's: its number, or a
 // hash of its label.
@@ -40,11 +30,11 @@ bool hasPrecision(float snr);
 Precision peakPrecision(const FitRecord &r, std::uint64_t key, const TrialDesign &design,
                         std::uint64_t base, int trials = simulationTrials);
 
-// peakPrecision of every peak (keyed by peakKey), on up to
-// `threads` threads (fewer if the system cannot start them); the results
-// are those of one thread, in the peaks' order. `done` (if set) is called
+// peakPrecision of every reported peak of `fits` (keyed by peakKey), on up
+// to `threads` threads (fewer if the system cannot start them); the results
+// are those of one thread, in the report's order. `done` (if set) is called
 // on the calling thread with the number of peaks finished so far.
-std::vector<Precision> peaksPrecision(const std::vector<Reported> &peaks, const TrialDesign &design,
+std::vector<Precision> peaksPrecision(const FitTable &fits, const TrialDesign &design,
                                       std::uint64_t base, unsigned threads,
                                       const std::function<void(size_t)> &done = nullptr);
 

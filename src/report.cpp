@@ -16,15 +16,17 @@ double wide(float x)
 // The width of the assignment column once a label is among the peaks: the
 // longest text, at least 4 as for numbers. 0 while every assignment is a
 // number, which keeps the column as it always was, right-aligned.
-int labelColumnWidth(const std::vector<Reported> &peaks)
+int labelColumnWidth(const FitTable &fits)
 {
     bool labels = false;
+    for (size_t k = 0; k < fits.reported() && !labels; ++k)
+        labels = fits.reportedRecord(k).isLabel;
+    if (!labels)
+        return 0;
     size_t width = 4;
-    for (const Reported &p : peaks) {
-        labels = labels || p.assignment.isLabel;
-        width = std::max(width, displayText(p.assignment).size());
-    }
-    return labels ? static_cast<int>(width) : 0;
+    for (size_t k = 0; k < fits.reported(); ++k)
+        width = std::max(width, displayText(fits.reportedAssignment(k)).size());
+    return static_cast<int>(width);
 }
 
 }  // namespace
@@ -45,13 +47,12 @@ std::string tsvLabel(const std::string &label)
     return quoted + "\"";
 }
 
-void writeReport(std::FILE *out, const std::vector<Reported> &peaks,
-                 const std::vector<Precision> &precision)
+void writeReport(std::FILE *out, const FitTable &fits, const std::vector<Precision> &precision)
 {
-    const int width = labelColumnWidth(peaks);
-    for (size_t i = 0; i < peaks.size(); ++i) {
-        const FitRecord &r = *peaks[i].record;
-        const Assignment &a = peaks[i].assignment;
+    const int width = labelColumnWidth(fits);
+    for (size_t i = 0; i < fits.reported(); ++i) {
+        const FitRecord &r = fits.reportedRecord(i);
+        const Assignment a = fits.reportedAssignment(i);
         if (width == 0)
             std::fprintf(out, "Assignment: %4d", a.number);
         else
@@ -67,18 +68,18 @@ void writeReport(std::FILE *out, const std::vector<Reported> &peaks,
 }
 
 // %.9g gives every float back exactly when it is read again.
-void writeReportTsv(std::FILE *out, const std::vector<Reported> &peaks,
-                    const std::vector<Precision> &precision)
+void writeReportTsv(std::FILE *out, const FitTable &fits, const std::vector<Precision> &precision)
 {
     std::fputs("assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit", out);
     if (!precision.empty())
         std::fputs("\terr_A\terr_J\talias", out);
     std::fputs("\tchi2\n", out);
-    for (size_t i = 0; i < peaks.size(); ++i) {
-        const FitRecord &r = *peaks[i].record;
+    for (size_t i = 0; i < fits.reported(); ++i) {
+        const FitRecord &r = fits.reportedRecord(i);
         std::fprintf(out, "%s\t%ld\t%d\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\t%d",
-                     tsvLabel(displayText(peaks[i].assignment)).c_str(), r.line, r.index,
-                     wide(r.height), wide(r.snr), wide(r.rms), wide(r.A), wide(r.J), r.refit);
+                     tsvLabel(displayText(fits.reportedAssignment(i))).c_str(),
+                     static_cast<long>(r.line), r.index, wide(r.height), wide(r.snr), wide(r.rms),
+                     wide(r.A), wide(r.J), static_cast<int>(r.refit));
         if (!precision.empty())
             std::fprintf(out, "\t%.9g\t%.9g\t%.9g", wide(precision[i].errA),
                          wide(precision[i].errJ), wide(precision[i].alias));

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "assignment_fits.h"
-#include "peak_mc.h"
+#include "fit_table.h"
 
 struct SimulationErrors;
 struct ScanRow;
@@ -23,11 +22,10 @@ struct ScanRow;
 // label back. Numbers never start with one of these.
 std::string tsvLabel(const std::string &label);
 
-// One line per peak; `precision` is empty, or holds one entry per peak.
-void writeReport(std::FILE *out, const std::vector<Reported> &peaks,
-                 const std::vector<Precision> &precision);
-void writeReportTsv(std::FILE *out, const std::vector<Reported> &peaks,
-                    const std::vector<Precision> &precision);
+// One line per reported peak, in the report's order; `precision` is empty,
+// or holds one entry per reported peak.
+void writeReport(std::FILE *out, const FitTable &fits, const std::vector<Precision> &precision);
+void writeReportTsv(std::FILE *out, const FitTable &fits, const std::vector<Precision> &precision);
 
 // The -err mode's row: alias is the share of trials outside the basin of
 // the reference J.

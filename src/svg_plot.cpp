@@ -180,24 +180,26 @@ std::string noiseBar(double px, double yLow, double yHigh)
 }
 
 // Each point's noise, one per intensity; NaN where it is not known.
-std::vector<double> pointSigmas(const FitRecord &r, const std::vector<float> &tau, NoiseKind kind)
+std::vector<double> pointSigmas(const FitRecord &r, int points, const std::vector<float> &tau,
+                                NoiseKind kind)
 {
     const PeakNoise noise{r.A, r.J, r.height, r.snr};
     std::vector<double> sigma;
-    for (size_t k = 0; k < tau.size() && k < r.data.size(); ++k)
+    for (size_t k = 0; k < tau.size() && k < static_cast<size_t>(points); ++k)
         sigma.push_back(noiseKnown(r) ? pointSigma(kind, noise, tau, static_cast<int>(k)) : NAN);
     return sigma;
 }
 
-std::string panel(const Assignment &assignment, const FitRecord &r, const Precision *p,
-                  const std::vector<float> &tau, NoiseKind kind, double x0, double y0)
+std::string panel(const Assignment &assignment, const FitRecord &r, const float *data, int points,
+                  const Precision *p, const std::vector<float> &tau, NoiseKind kind, double x0,
+                  double y0)
 {
     const std::string name = xmlEscaped(displayText(assignment));
     double tauMax = 1e-9;
     for (const float t : tau)
         tauMax = std::max(tauMax, static_cast<double>(t));
     const double xMax = 1.15 * tauMax;
-    const std::vector<double> sigma = pointSigmas(r, tau, kind);
+    const std::vector<double> sigma = pointSigmas(r, points, tau, kind);
 
     // The intensity range holds the points with their bars, the drawn
     // curve and zero.
@@ -209,8 +211,8 @@ std::string panel(const Assignment &assignment, const FitRecord &r, const Precis
         std::all_of(curve.begin(), curve.end(), [](double v) { return std::isfinite(v); });
     for (const double v : curveDrawn ? curve : std::vector<double>())
         lo = std::min(lo, v), hi = std::max(hi, v);
-    for (size_t k = 0; k < r.data.size(); ++k) {
-        const double d = r.data[k];
+    for (size_t k = 0; k < static_cast<size_t>(points); ++k) {
+        const double d = data[k];
         const double bar = k < sigma.size() && std::isfinite(sigma[k]) ? sigma[k] : 0.0;
         lo = std::min(lo, d - bar), hi = std::max(hi, d + bar);
     }
@@ -242,7 +244,7 @@ std::string panel(const Assignment &assignment, const FitRecord &r, const Precis
     }
     for (size_t k = 0; k < sigma.size(); ++k) {
         const double px = x.at(tau[k] * 1e3);
-        const double d = r.data[k];
+        const double d = data[k];
         // The first of ratios to the first spectrum is exact: no bar.
         if (std::isfinite(sigma[k]) && sigma[k] > 0.0)
             s += noiseBar(px, y.at(d - sigma[k]), y.at(d + sigma[k]));
@@ -287,17 +289,18 @@ Legend legend(bool bars, bool marks, bool mc)
 
 }  // namespace
 
-void writeFitsSvg(std::FILE *out, const std::vector<Reported> &peaks,
-                  const std::vector<Precision> &precision, const std::vector<float> &tau,
-                  NoiseKind kind)
+void writeFitsSvg(std::FILE *out, const FitTable &fits, const std::vector<Precision> &precision,
+                  const std::vector<float> &tau, NoiseKind kind)
 {
-    const int n = static_cast<int>(peaks.size());
+    const int n = static_cast<int>(fits.reported());
     const int cols = std::max(1, std::min(columns, n));
     const int rows = std::max(1, (n + columns - 1) / columns);
-    const bool bars = std::any_of(peaks.begin(), peaks.end(),
-                                  [](const Reported &p) { return noiseKnown(*p.record); });
-    const bool rated = std::any_of(peaks.begin(), peaks.end(),
-                                   [](const Reported &p) { return std::isfinite(p.record->chi2); });
+    const std::vector<std::uint32_t> &order = fits.reportOrder();
+    const bool bars = std::any_of(order.begin(), order.end(),
+                                  [&](std::uint32_t i) { return noiseKnown(fits.record(i)); });
+    const bool rated = std::any_of(order.begin(), order.end(), [&](std::uint32_t i) {
+        return std::isfinite(fits.record(i).chi2);
+    });
     const bool mc = !precision.empty();
     const Legend explained = n == 0 ? Legend() : legend(bars, mc || rated, mc);
     const int top = explained.svg.empty() ? 0 : legendHeight;
@@ -309,7 +312,8 @@ void writeFitsSvg(std::FILE *out, const std::vector<Reported> &peaks,
         std::fputs("<text x=\"10\" y=\"30\">No assignment was fitted.</text>\n", out);
     // Panel by panel: a table of any size needs the memory of one panel.
     for (int i = 0; i < n; ++i)
-        std::fputs(panel(peaks[i].assignment, *peaks[i].record,
+        std::fputs(panel(fits.reportedAssignment(i), fits.reportedRecord(i),
+                         fits.reportedIntensities(i), fits.points(),
                          precision.empty() ? nullptr : &precision[i], tau, kind,
                          (i % columns) * panelWidth, top + (i / columns) * panelHeight)
                        .c_str(),

@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "assignment_fits.h"
+#include "fit_table.h"
 #include "noise_kind.h"
-#include "peak_mc.h"
 
 // One panel per reported peak, in the report's order: the intensities at the
 // delays `tau` with bars of one noise standard deviation (as a table of
@@ -15,9 +14,8 @@
 // numbers; a legend line above the panels says what bars and frames mean.
 // `precision` is empty or holds one entry per peak. Written as it is made,
 // panel by panel; a failed write shows in the stream's error flag.
-void writeFitsSvg(std::FILE *out, const std::vector<Reported> &peaks,
-                  const std::vector<Precision> &precision, const std::vector<float> &tau,
-                  NoiseKind kind);
+void writeFitsSvg(std::FILE *out, const FitTable &fits, const std::vector<Precision> &precision,
+                  const std::vector<float> &tau, NoiseKind kind);
 
 // The error simulation's fitted J over its trials, as a histogram, with the
 // reference J marked.

@@ -35,25 +35,28 @@ std::uint64_t monteCarloBase(const Settings &settings)
 
 // A peak whose noise is as large as its signal has no precision to tell;
 // say so, so that its nan is not taken for a failure.
-void warnWithoutPrecision(const std::vector<Reported> &peaks, std::FILE *messages)
+void warnWithoutPrecision(const FitTable &fits, std::FILE *messages)
 {
-    for (const Reported &p : peaks)
-        if (!hasPrecision(p.record->snr))
+    for (size_t k = 0; k < fits.reported(); ++k) {
+        const FitRecord &r = fits.reportedRecord(k);
+        if (!hasPrecision(r.snr))
             std::fprintf(messages,
                          "Warning: assignment %s: S/N %.2f is below 1 in size: the noise is "
                          "larger than the signal, so ERR_A, ERR_J and ALIAS are nan\n",
-                         warningText(p.assignment).c_str(), static_cast<double>(p.record->snr));
+                         warningText(fits.reportedAssignment(k)).c_str(),
+                         static_cast<double>(r.snr));
+    }
 }
 
 // The kind of the table's intensities: the one --intensities names, else
 // the one the reported peaks look like.
-NoiseKind intensityKind(const std::vector<Reported> &peaks, const Settings &settings)
+NoiseKind intensityKind(const FitTable &fits, const Settings &settings)
 {
     if (settings.intensities)
         return *settings.intensities;
     std::vector<FirstAndHeight> firsts;
-    for (const Reported &p : peaks)
-        firsts.push_back({p.record->data.front(), p.record->height});
+    for (size_t k = 0; k < fits.reported(); ++k)
+        firsts.push_back({fits.reportedIntensities(k)[0], fits.reportedRecord(k).height});
     return kindOfIntensities(firsts);
 }
 
@@ -85,11 +88,11 @@ void noteIntensityKind(NoiseKind kind, bool given, std::FILE *err)
 }
 
 // Each fit's chi2 against the noise of the table's kind.
-void rateFits(TableRun *run, NoiseKind kind, const std::vector<float> &tau)
+void rateFits(FitTable *fits, NoiseKind kind, const std::vector<float> &tau)
 {
-    for (auto &entry : run->M) {
-        FitRecord &r = entry.second;
-        const FitData data{tau.data(), r.data.data(), static_cast<int>(tau.size())};
+    for (size_t i = 0; i < fits->size(); ++i) {
+        FitRecord &r = fits->record(i);
+        const FitData data{tau.data(), fits->intensities(i), static_cast<int>(tau.size())};
         const PeakNoise peak{r.A, r.J, r.height, r.snr};
         r.chi2 = static_cast<float>(chiSquare(data, kind, peak));
     }
@@ -97,16 +100,16 @@ void rateFits(TableRun *run, NoiseKind kind, const std::vector<float> &tau)
 
 // After the report: the fits that do not match the noise, by name (the
 // first 20), and a warning when they are too many to be chance.
-void noteMismatches(const std::vector<Reported> &peaks, int dof, std::FILE *err)
+void noteMismatches(const FitTable &fits, int dof, std::FILE *err)
 {
     constexpr size_t named = 20;
     std::vector<std::string> names;
     size_t rated = 0;
-    for (const Reported &p : peaks) {
-        const double probability = chiSquareProbability(p.record->chi2, dof);
+    for (size_t k = 0; k < fits.reported(); ++k) {
+        const double probability = chiSquareProbability(fits.reportedRecord(k).chi2, dof);
         rated += !std::isnan(probability);
         if (probability < mismatchProbability)
-            names.push_back(warningText(p.assignment));
+            names.push_back(warningText(fits.reportedAssignment(k)));
     }
     if (names.empty())
         return;
@@ -125,20 +128,19 @@ void noteMismatches(const std::vector<Reported> &peaks, int dof, std::FILE *err)
                    err);
 }
 
-std::vector<Precision> precisionOf(const std::vector<Reported> &peaks, const Settings &settings,
-                                   NoiseKind kind)
+std::vector<Precision> precisionOf(const FitTable &fits, const Settings &settings, NoiseKind kind)
 {
     // Progress only for a person watching: a script's stderr stays clean.
     const bool showProgress = isatty(STDERR_FILENO) != 0;
     auto progress = [&](size_t done) {
-        std::fprintf(stderr, "\rkova: --mc: %zu of %zu peaks", done, peaks.size());
-        if (done == peaks.size())
+        std::fprintf(stderr, "\rkova: --mc: %zu of %zu peaks", done, fits.reported());
+        if (done == fits.reported())
             std::fprintf(stderr, "\r%*s\r", 40, "");
     };
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     const TrialDesign design{settings.tau, searchWindow(settings.tau.size(), settings.jRange),
                              kind};
-    return peaksPrecision(peaks, design, monteCarloBase(settings), threads,
+    return peaksPrecision(fits, design, monteCarloBase(settings), threads,
                           showProgress ? std::function<void(size_t)>(progress) : nullptr);
 }
 
@@ -211,45 +213,45 @@ StageEnd peakTableStage(const Settings &settings, const TableStreams &streams)
 
     TableRun run = fitTable(streams.table, messages, settings.tau,
                             searchWindow(settings.tau.size(), settings.jRange), settings.NOISE);
-    if (run.outcome == TableRun::Outcome::ReadError)
-        return stopWith("Error reading input file " + name + ": " + std::strerror(run.readErrno));
-    if (run.outcome == TableRun::Outcome::NotThreeD)
-        return stopWith("Error: " + name + " is " + run.dimension +
+    if (run.end.outcome == TableEnd::Outcome::ReadError)
+        return stopWith("Error reading input file " + name + ": " +
+                        std::strerror(run.end.readErrno));
+    if (run.end.outcome == TableEnd::Outcome::NotThreeD)
+        return stopWith("Error: " + name + " is " + run.end.why +
                         "; kova fits 3D CBCACONH-J tables");
-    if (run.outcome == TableRun::Outcome::Unreadable)
-        return stopWith("Error: " + name + " " + run.problem);
-    if (run.fits == 0)
+    if (run.end.outcome == TableEnd::Outcome::Unreadable)
+        return stopWith("Error: " + name + " " + run.end.why);
+    if (run.fitted == 0)
         std::fputs("Note: no assigned peak line was fitted\n", streams.notes);
     if (run.refits > 0)
         std::fprintf(messages,
                      "Note: %ld of %ld fits were repeated in normalised units (the fit from "
                      "A = 1.1, J = 260 stopped short of the minimum)\n",
-                     run.refits, run.fits);
+                     run.refits, run.fitted);
 
-    const std::vector<Reported> peaks = reportedPeaks(run);
-    const NoiseKind kind = intensityKind(peaks, settings);
-    rateFits(&run, kind, settings.tau);
+    const FitTable &fits = run.fits;
+    const NoiseKind kind = intensityKind(fits, settings);
+    rateFits(&run.fits, kind, settings.tau);
     // Said where the noise enters what is written: the error bars, the TSV's
     // chi2 and the picture's noise bars; the classic report has none of it.
     const bool kindShows = settings.mc || settings.tsv || !settings.plotFile.empty();
-    if (kindShows && !peaks.empty() && settings.NOISE > 0.0f)
+    if (kindShows && fits.reported() > 0 && settings.NOISE > 0.0f)
         noteIntensityKind(kind, settings.intensities.has_value(), streams.notes);
     if (settings.mc)
-        warnWithoutPrecision(peaks, messages);
+        warnWithoutPrecision(fits, messages);
     const std::vector<Precision> precision =
-        settings.mc ? precisionOf(peaks, settings, kind) : std::vector<Precision>();
+        settings.mc ? precisionOf(fits, settings, kind) : std::vector<Precision>();
     if (settings.tsv)
-        writeReportTsv(streams.report, peaks, precision);
+        writeReportTsv(streams.report, fits, precision);
     else
-        writeReport(streams.report, peaks, precision);
-    noteMismatches(peaks, fitDegreesOfFreedom(static_cast<int>(settings.tau.size())),
-                   streams.notes);
+        writeReport(streams.report, fits, precision);
+    noteMismatches(fits, fitDegreesOfFreedom(static_cast<int>(settings.tau.size())), streams.notes);
     if (settings.plotFile.empty())
         return wentOn();
     flushWritten(streams.report);
     std::string error;
     const auto picture = [&](std::FILE *out) {
-        writeFitsSvg(out, peaks, precision, settings.tau, kind);
+        writeFitsSvg(out, fits, precision, settings.tau, kind);
     };
     if (!writeOutputFile(settings.plotFile, settings.nmrDrawTab, picture, &error))
         return stopWith("kova: " + error);

@@ -115,7 +115,6 @@ TEST_P(KindErrorBars, MatchASimulationOfTheSpectra)
         J.push_back(fit.J);
         if (i == 0) {  // the peak the Monte Carlo starts from: one such table line
             r.A = fit.A, r.J = fit.J, r.rms = fit.rms, r.height = height, r.snr = height;
-            r.data = a;
         }
     }
     const double simulated = centralSpread(J);

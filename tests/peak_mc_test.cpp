@@ -116,9 +116,11 @@ TEST(PeakPrecision, ThreadsGiveTheResultsOfOneThread)
     for (int i = 0; i < 9; ++i)
         records.push_back(peakAt((i % 2 ? -1.0f : 1.0f) * std::pow(10.0f, i - 2.0f),
                                  160.0f + 35.0f * i, 10.0f + 7.0f * i));
-    std::vector<Reported> peaks;
+    FitTable peaks(3);
+    const float intensities[3] = {};
     for (size_t i = 0; i < records.size(); ++i)
-        peaks.push_back({Assignment{false, static_cast<int>(i + 1), ""}, &records[i]});
+        peaks.put(Assignment{false, static_cast<int>(i + 1), ""}, records[i], intensities);
+    peaks.sortForReport();
     const std::vector<Precision> one = peaksPrecision(peaks, classicDesign, 5, 1);
     std::vector<size_t> progress;
     const std::vector<Precision> four =
@@ -132,7 +134,7 @@ TEST(PeakPrecision, ThreadsGiveTheResultsOfOneThread)
     ASSERT_FALSE(progress.empty());
     for (size_t i = 1; i < progress.size(); ++i)
         EXPECT_LT(progress[i - 1], progress[i]);
-    EXPECT_EQ(progress.back(), peaks.size());
+    EXPECT_EQ(progress.back(), peaks.reported());
 }
 
 // One --mc report line, read back.

@@ -83,15 +83,31 @@ double attribute(const std::string &tag, const std::string &name)
     return at == std::string::npos ? NAN : std::strtod(tag.c_str() + at + name.size() + 3, nullptr);
 }
 
-// A fit of A sin(PI J tau) to its exact intensities at `tau`.
-FitRecord exactFit(float A, float J, const std::vector<float> &tau)
-{
+// A fit and the intensities it was fitted to.
+struct PlotPeak {
     FitRecord r;
-    r.A = A;
-    r.J = J;
+    std::vector<float> data;
+};
+
+// A fit of A sin(PI J tau) to its exact intensities at `tau`.
+PlotPeak exactFit(float A, float J, const std::vector<float> &tau)
+{
+    PlotPeak p;
+    p.r.A = A;
+    p.r.J = J;
     for (const float t : tau)
-        r.data.push_back(static_cast<float>(A * std::sin(3.14159265 * J * t)));
-    return r;
+        p.data.push_back(static_cast<float>(A * std::sin(3.14159265 * J * t)));
+    return p;
+}
+
+// The peaks as the table of a run, the i-th named names[i].
+FitTable tableOf(const std::vector<Assignment> &names, const std::vector<PlotPeak> &peaks)
+{
+    FitTable table(static_cast<int>(peaks.front().data.size()));
+    for (size_t i = 0; i < peaks.size(); ++i)
+        table.put(names[i], peaks[i].r, peaks[i].data.data());
+    table.sortForReport();
+    return table;
 }
 
 // A picture that cannot be written stops the run before the fits: nothing
@@ -190,7 +206,7 @@ TEST(SvgFile, ClosedStandardOutputDoesNotCostThePicture)
 TEST(SvgFits, EmptyReportStillGivesAPicture)
 {
     const std::string svg = written([](std::FILE *out) {
-        writeFitsSvg(out, std::vector<Reported>(), {}, defaultDelays, NoiseKind::ReferenceRatios);
+        writeFitsSvg(out, FitTable(3), {}, defaultDelays, NoiseKind::ReferenceRatios);
     });
     EXPECT_NE(svg.find("No assignment was fitted."), std::string::npos);
     EXPECT_EQ(svg.rfind("</svg>\n"), svg.size() - 7);
@@ -201,12 +217,7 @@ TEST(SvgFits, EmptyReportStillGivesAPicture)
 TEST(SvgFits, ADotPerDelay)
 {
     const std::vector<float> tau = {0.001f, 0.002f, 0.004f, 0.006f, 0.008f, 0.010f};
-    FitRecord r;
-    r.A = 1.0f;
-    r.J = 300.0f;
-    for (const float t : tau)
-        r.data.push_back(static_cast<float>(std::sin(3.14159265 * 300.0 * t)));
-    const std::vector<Reported> peaks = {{Assignment{true, 0, "M1CA"}, &r}};
+    const FitTable peaks = tableOf({Assignment{true, 0, "M1CA"}}, {exactFit(1.0f, 300.0f, tau)});
     const std::string svg = written(
         [&](std::FILE *out) { writeFitsSvg(out, peaks, {}, tau, NoiseKind::ReferenceRatios); });
     size_t dots = 0;
@@ -237,9 +248,9 @@ TEST(SvgFits, TitlesRoundedToTheirErrors)
          "A 0.00 &#177; 0.96  S/N 20.0"},
     };
     for (const auto &c : cases) {
-        FitRecord r = exactFit(c.A, c.J, defaultDelays);
-        r.snr = 20.0f;
-        const std::vector<Reported> peaks = {{Assignment{true, 0, "K3CA"}, &r}};
+        PlotPeak p = exactFit(c.A, c.J, defaultDelays);
+        p.r.snr = 20.0f;
+        const FitTable peaks = tableOf({Assignment{true, 0, "K3CA"}}, {p});
         const std::vector<Precision> precision = {{c.errA, c.errJ, 0.0f}};
         const std::string svg = written([&](std::FILE *out) {
             writeFitsSvg(out, peaks, precision, defaultDelays, NoiseKind::ReferenceRatios);
@@ -252,9 +263,9 @@ TEST(SvgFits, TitlesRoundedToTheirErrors)
 // Without the Monte Carlo there is no error to round to: the report's digits.
 TEST(SvgFits, TitlesWithoutMonteCarloKeepTheFitsDigits)
 {
-    FitRecord r = exactFit(0.9567f, 374.532f, defaultDelays);
-    r.snr = 20.0f;
-    const std::vector<Reported> peaks = {{Assignment{false, 12, ""}, &r}};
+    PlotPeak p = exactFit(0.9567f, 374.532f, defaultDelays);
+    p.r.snr = 20.0f;
+    const FitTable peaks = tableOf({Assignment{false, 12, ""}}, {p});
     const std::string svg = written([&](std::FILE *out) {
         writeFitsSvg(out, peaks, {}, defaultDelays, NoiseKind::ReferenceRatios);
     });
@@ -278,10 +289,11 @@ TEST(SvgFits, NoiseBarsSpanOneStandardDeviation)
         {NoiseKind::FirstRatios, 1.0f, 1e6f, 8.0f, 4},
     };
     for (const auto &c : cases) {
-        FitRecord r = exactFit(c.A, 300.0f, tau);
-        r.height = c.height;
-        r.snr = c.snr;
-        const std::vector<Reported> peaks = {{Assignment{true, 0, "M1CA"}, &r}};
+        PlotPeak p = exactFit(c.A, 300.0f, tau);
+        const FitRecord &r = p.r;
+        p.r.height = c.height;
+        p.r.snr = c.snr;
+        const FitTable peaks = tableOf({Assignment{true, 0, "M1CA"}}, {p});
         const std::string svg =
             written([&](std::FILE *out) { writeFitsSvg(out, peaks, {}, tau, c.kind); });
         const std::vector<std::string> dots = tagsWith(svg, "<circle");
@@ -290,7 +302,7 @@ TEST(SvgFits, NoiseBarsSpanOneStandardDeviation)
         ASSERT_EQ(bars.size(), c.bars) << noiseKindName(c.kind);
         // Pixels per intensity unit, from two dots far apart.
         const double scale = (attribute(dots[2], "cy") - attribute(dots[1], "cy")) /
-                             (static_cast<double>(r.data[1]) - r.data[2]);
+                             (static_cast<double>(p.data[1]) - p.data[2]);
         for (size_t b = 0; b < bars.size(); ++b) {
             const size_t k = tau.size() - bars.size() + b;
             const std::string d = bars[b].substr(bars[b].find(" d=\"M") + 5);
@@ -312,22 +324,22 @@ TEST(SvgFits, NoiseBarsSpanOneStandardDeviation)
 TEST(SvgFits, FramedPanelsAndTheLegend)
 {
     const std::vector<float> alias = {0.0f, 0.05f, 0.051f, NAN, 0.5f};
-    std::vector<FitRecord> records;
+    std::vector<PlotPeak> records;
     std::vector<Precision> precision;
+    std::vector<Assignment> names;
     for (size_t i = 0; i < alias.size(); ++i) {
         records.push_back(exactFit(1.0f, 300.0f, defaultDelays));
-        records.back().snr = 20.0f;
+        records.back().r.snr = 20.0f;
         precision.push_back({0.05f, 2.0f, alias[i]});
-        records.back().chi2 = 0.5f;
+        records.back().r.chi2 = 0.5f;
+        names.push_back(Assignment{false, static_cast<int>(i + 1), ""});
     }
-    records[1].chi2 = 12.0f;  // probability 0.0005 with one degree of freedom
-    records[3].chi2 = 10.0f;  // 0.0016
-    std::vector<Reported> peaks;
-    for (size_t i = 0; i < records.size(); ++i)
-        peaks.push_back({Assignment{false, static_cast<int>(i + 1), ""}, &records[i]});
+    records[1].r.chi2 = 12.0f;  // probability 0.0005 with one degree of freedom
+    records[3].r.chi2 = 10.0f;  // 0.0016
     const auto picture = [&](const std::vector<Precision> &p) {
         return written([&](std::FILE *out) {
-            writeFitsSvg(out, peaks, p, defaultDelays, NoiseKind::ReferenceRatios);
+            writeFitsSvg(out, tableOf(names, records), p, defaultDelays,
+                         NoiseKind::ReferenceRatios);
         });
     };
     const std::string svg = picture(precision);
@@ -353,9 +365,9 @@ TEST(SvgFits, FramedPanelsAndTheLegend)
                                        "by more than the noise)     bars: &#177; one standard "
                                        "deviation of the noise"});
     EXPECT_EQ(tagsWith(plain, "class=\"mark\"").size(), 1u);
-    for (FitRecord &r : records) {
-        r.snr = INFINITY;
-        r.chi2 = NAN;
+    for (PlotPeak &p : records) {
+        p.r.snr = INFINITY;
+        p.r.chi2 = NAN;
     }
     const std::string noNoise = picture({});
     EXPECT_TRUE(textsOfClass(noNoise, "legend").empty());

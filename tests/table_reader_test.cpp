@@ -357,7 +357,7 @@ StageRun fitInProcess(const std::string &table, const std::vector<float> &tau)
     std::FILE *messagesOut = open_memstream(&messages, &messagesSize);
     std::FILE *reportOut = open_memstream(&report, &reportSize);
     s.run = fitTable(in, messagesOut, tau, searchWindow(tau.size(), std::nullopt), 35.0f);
-    writeReport(reportOut, reportedPeaks(s.run), {});
+    writeReport(reportOut, s.run.fits, {});
     std::fclose(in);
     std::fclose(messagesOut);
     std::fclose(reportOut);
@@ -381,18 +381,18 @@ TEST(TableReader, SixDelaysFromAClassicTableAndFromSixIntensityColumns)
         const StageRun s = fitInProcess(table, sixDelays);
         EXPECT_EQ(s.messages, "");
         EXPECT_EQ(s.report, expected);
-        ASSERT_EQ(s.run.M.size(), 2u);
-        EXPECT_EQ(s.run.M.begin()->second.data.size(), 6u);
+        ASSERT_EQ(s.run.fits.size(), 2u);
+        EXPECT_EQ(s.run.fits.points(), 6);
     }
 
     // At three delays the classic table's lines carry three intensities
     // too many, which are passed over; the seriesTab table is refused.
     const StageRun three = fitInProcess(series, defaultDelays);
-    EXPECT_EQ(three.run.outcome, TableRun::Outcome::Unreadable);
-    EXPECT_EQ(three.run.problem,
+    EXPECT_EQ(three.run.end.outcome, TableEnd::Outcome::Unreadable);
+    EXPECT_EQ(three.run.end.why,
               "has 6 intensity columns (Z_A0 to Z_A5) and 3 delays; give 6 delays, one per "
               "column, with --delays");
-    EXPECT_EQ(fitInProcess(classic, defaultDelays).run.M.size(), 2u);
+    EXPECT_EQ(fitInProcess(classic, defaultDelays).run.fits.size(), 2u);
 
     // A classic line with three intensities is short of six.
     const StageRun shortLines =
