@@ -30,7 +30,7 @@ inline StageEnd wentOn()
 // The run stops with status 1 after the message and a line feed.
 inline StageEnd stopWith(const std::string &message)
 {
-    return {1, message + "\n"};
+    return {1, message + "\n", ""};
 }
 
 #endif
