@@ -6,6 +6,7 @@
 
 #include "fit.h"
 #include "shown_text.h"
+#include "text.h"
 #include "whole_number.h"
 
 namespace {
@@ -14,11 +15,6 @@ namespace {
 std::string quoted(const std::string &text)
 {
     return "\"" + quoteField(text) + "\"";
-}
-
-bool startsWith(const std::string &word, const char *prefix)
-{
-    return word.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
 // A word meant as an option, not as a value.

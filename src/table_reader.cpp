@@ -11,11 +11,6 @@
 
 namespace {
 
-bool startsWith(const std::string &line, const char *word)
-{
-    return line.compare(0, std::char_traits<char>::length(word), word) == 0;
-}
-
 // Only these header lines change how the peak lines are read; the rest
 // (REMARK, DATA, FORMAT, blank lines) are passed over unread.
 bool isLayoutLine(const std::string &line)

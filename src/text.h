@@ -18,6 +18,12 @@ inline bool isDecimalDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Whether `text` begins with `prefix`.
+inline bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
 // The runs of non-white characters of `text`, in order.
 std::vector<std::string_view> splitWords(std::string_view text);
 
