@@ -6,8 +6,15 @@
 #define KOVA_STAGE_END_H
 
 #include <string>
+#include <utility>
 
 struct StageEnd {
+    StageEnd() = default;
+    StageEnd(int status_, std::string lastWords_, std::string reason_ = "")
+        : status(status_), lastWords(std::move(lastWords_)), reason(std::move(reason_))
+    {
+    }
+
     int status = 0;
     // Written as it is to the run's messages; empty when there is nothing
     // more to say.
@@ -30,7 +37,7 @@ inline StageEnd wentOn()
 // The run stops with status 1 after the message and a line feed.
 inline StageEnd stopWith(const std::string &message)
 {
-    return {1, message + "\n", ""};
+    return {1, message + "\n"};
 }
 
 #endif
