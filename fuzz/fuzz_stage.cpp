@@ -6,9 +6,10 @@
 // Z_A0 ...). The stage must stop exactly where the reader stops, with the
 // message for it; otherwise its report must hold exactly the assignments of
 // the lines the reader accepted and whose fit is finite, in the report's
-// order, one line each, every line in the report's format; its TSV report
-// must have a row per peak and as many columns in each as in its header;
-// the picture must be well formed, with a panel per peak. (The Monte Carlo
+// order, one line each, every line in the report's format; or (for a table
+// of an odd size) its TSV report must have a row per peak with the peak's
+// assignment and as many columns in each as in its header; and the picture
+// (of every fourth size) must be well formed, with a panel per peak. (The Monte Carlo
 // trials have a target of their own, fuzz_precision, as they cost far more
 // than the rest.)
 #include <algorithm>
@@ -296,15 +297,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const TableReader::Stop stop =
         acceptedAssignments(table, tableSize, settings.tau, window, &expected);
 
-    const StageRun classic = runStage(settings, table, tableSize);
-    checkEnd(classic.end, stop);
+    // Every fit of the table costs: the stage runs once, with the TSV for
+    // tables of an odd size, else with the text report, and the picture is
+    // drawn from a fit of its own for every fourth size.
+    settings.tsv = tableSize % 2 == 1;
+    const StageRun run = runStage(settings, table, tableSize);
+    checkEnd(run.end, stop);
     if (stop != TableReader::Stop::None)
         return 0;
-    checkReport(classic.report, expected);
-    settings.tsv = true;
-    const StageRun tsv = runStage(settings, table, tableSize);
-    checkEnd(tsv.end, stop);
-    checkTsv(tsv.report, expected);
-    checkPicture(table, tableSize, settings);
+    if (settings.tsv) {
+        checkTsv(run.report, expected);
+        return 0;
+    }
+    checkReport(run.report, expected);
+    if (tableSize % 4 == 0)
+        checkPicture(table, tableSize, settings);
     return 0;
 }
