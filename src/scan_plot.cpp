@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 
 #include "plot_scale.h"
+#include "text.h"
 
 namespace {
 
@@ -13,16 +13,6 @@ constexpr double left = 90, right = 30;
 // The two panels' pixel rows: ERR_J on top, ALIAS below.
 constexpr double errTop = 60, errBottom = 300, aliasTop = 360, aliasBottom = 580;
 const char *const colours[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd"};
-
-__attribute__((format(printf, 1, 2))) std::string format(const char *fmt, ...)
-{
-    char s[512];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(s, sizeof s, fmt, args);
-    va_end(args);
-    return s;
-}
 
 // Frame, ticks and their numbers, and the y axis's name.
 std::string frame(const Axis &x, const Axis &y, const char *yName)

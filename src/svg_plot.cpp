@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 
 #include "fit.h"
 #include "fit_quality.h"
 #include "plot_scale.h"
+#include "text.h"
 
 namespace {
 
@@ -23,18 +23,6 @@ constexpr int legendHeight = 24;
 // which it does.
 constexpr const char *markColour = "#ff7f0e";
 constexpr float maxAlias = 0.05f;
-
-// printf into a string; every caller's text is short. The compiler checks
-// each call's arguments against its format.
-__attribute__((format(printf, 1, 2))) std::string format(const char *fmt, ...)
-{
-    char s[256];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(s, sizeof s, fmt, args);
-    va_end(args);
-    return s;
-}
 
 std::string header(int width, int height)
 {

@@ -1,6 +1,8 @@
 #include "text.h"
 
 #include <climits>
+#include <cstdarg>
+#include <cstdio>
 
 std::vector<std::string_view> splitWords(std::string_view text)
 {
@@ -40,4 +42,14 @@ bool wholeInt(std::string_view word, int *value)
         return false;
     *value = static_cast<int>(v);
     return true;
+}
+
+std::string format(const char *fmt, ...)
+{
+    char s[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(s, sizeof s, fmt, args);
+    va_end(args);
+    return s;
 }

@@ -3,6 +3,7 @@
 #ifndef KOVA_TEXT_H
 #define KOVA_TEXT_H
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,10 @@ inline bool isDecimalDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
+
+// printf into a string of at most 511 bytes, for the pictures' short
+// elements. The compiler checks each call's arguments against its format.
+__attribute__((format(printf, 1, 2))) std::string format(const char *fmt, ...);
 
 // Whether `text` begins with `prefix`.
 inline bool startsWith(std::string_view text, std::string_view prefix)
