@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "assignment_fits.h"
+#include "design.h"
 #include "fit_quality.h"
 #include "peak_mc.h"
 #include "settings.h"
@@ -26,10 +27,7 @@ namespace {
 
 std::vector<float> spread(int n, double lo, double hi)
 {
-    std::vector<float> tau;
-    for (int k = 0; k < n; ++k)
-        tau.push_back(static_cast<float>(lo + (hi - lo) * k / (n - 1)));
-    return tau;
+    return evenDelays(n, DelayRange{static_cast<float>(lo), static_cast<float>(hi)});
 }
 
 // One simulated peak line of the kind: its intensities and HEIGHT, with the

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "design.h"
 #include "fit_quality.h"
 #include "settings.h"
 #include "table_fit.h"
@@ -19,10 +20,7 @@ namespace {
 
 std::vector<float> spread(int n, double lo, double hi)
 {
-    std::vector<float> tau;
-    for (int k = 0; k < n; ++k)
-        tau.push_back(static_cast<float>(lo + (hi - lo) * k / (n - 1)));
-    return tau;
+    return evenDelays(n, DelayRange{static_cast<float>(lo), static_cast<float>(hi)});
 }
 
 // A peak of the kind at the true delays; *height is its HEIGHT (noise 1).

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "design.h"
 #include "j_search.h"
 #include "settings.h"
 #include "table_fit.h"
@@ -28,10 +29,7 @@ struct Design {
 
 std::vector<float> spread(int n, double lo, double hi)
 {
-    std::vector<float> tau;
-    for (int k = 0; k < n; ++k)
-        tau.push_back(static_cast<float>(lo + (hi - lo) * k / (n - 1)));
-    return tau;
+    return evenDelays(n, DelayRange{static_cast<float>(lo), static_cast<float>(hi)});
 }
 
 // sigma_J of the linearised least-squares fit at the truth, per unit noise.

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "design.h"
 #include "fixtures.h"
 #include "j_search.h"
 #include "propagation.h"
@@ -16,10 +17,7 @@ namespace {
 
 std::vector<float> evenly(int n, double lo, double hi)
 {
-    std::vector<float> tau;
-    for (int k = 0; k < n; ++k)
-        tau.push_back(static_cast<float>(lo + (hi - lo) * k / (n - 1)));
-    return tau;
+    return evenDelays(n, DelayRange{static_cast<float>(lo), static_cast<float>(hi)});
 }
 
 struct Design {
