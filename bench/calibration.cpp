@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "assignment_fits.h"
-#include "design.h"
-#include "fit_quality.h"
-#include "peak_mc.h"
-#include "settings.h"
-#include "table_fit.h"
+#include "cli/settings.h"
+#include "fit/assignment_fits.h"
+#include "fit/table_fit.h"
+#include "precision/design.h"
+#include "precision/fit_quality.h"
+#include "precision/peak_mc.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "design.h"
-#include "j_scan.h"
+#include "precision/design.h"
+#include "precision/j_scan.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "design.h"
-#include "fit_quality.h"
-#include "settings.h"
-#include "table_fit.h"
+#include "cli/settings.h"
+#include "fit/table_fit.h"
+#include "precision/design.h"
+#include "precision/fit_quality.h"
 
 namespace {
 

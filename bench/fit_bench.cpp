@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "error_sim.h"
-#include "fit.h"
-#include "noise.h"
+#include "cli/settings.h"
+#include "fit/fit.h"
+#include "fit/table_fit.h"
+#include "precision/error_sim.h"
+#include "precision/noise.h"
 #include "reference_simplex.h"
-#include "settings.h"
-#include "table_fit.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "design.h"
-#include "j_search.h"
-#include "settings.h"
-#include "table_fit.h"
+#include "cli/settings.h"
+#include "fit/j_search.h"
+#include "fit/table_fit.h"
+#include "precision/design.h"
 
 namespace {
 

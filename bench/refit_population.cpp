@@ -10,9 +10,9 @@
 #include <random>
 #include <vector>
 
-#include "basin.h"
-#include "settings.h"
-#include "table_fit.h"
+#include "cli/settings.h"
+#include "fit/table_fit.h"
+#include "precision/basin.h"
 
 namespace {
 

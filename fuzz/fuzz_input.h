@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "fit.h"
-#include "j_window.h"
-#include "table_fit.h"
+#include "fit/fit.h"
+#include "fit/j_window.h"
+#include "fit/table_fit.h"
 
 class FuzzInput {
 public:

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "delay_set.h"
-#include "extension_options.h"
-#include "fit.h"
-#include "j_scan.h"
-#include "planning_mode.h"
-#include "run_control.h"
-#include "run_warnings.h"
-#include "settings.h"
+#include "cli/delay_set.h"
+#include "cli/extension_options.h"
+#include "cli/run_control.h"
+#include "cli/run_warnings.h"
+#include "cli/settings.h"
+#include "fit/fit.h"
+#include "modes/planning_mode.h"
+#include "precision/j_scan.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "basin.h"
 #include "fuzz_input.h"
-#include "noise_kind.h"
-#include "peak_mc.h"
+#include "precision/basin.h"
+#include "precision/noise_kind.h"
+#include "precision/peak_mc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -13,10 +13,10 @@
 #include <initializer_list>
 #include <vector>
 
-#include "fit.h"
+#include "fit/fit.h"
+#include "fit/table_fit.h"
 #include "fuzz_input.h"
 #include "reference_simplex.h"
-#include "table_fit.h"
 
 namespace {
 

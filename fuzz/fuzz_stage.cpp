@@ -22,17 +22,17 @@
 #include <string>
 #include <vector>
 
-#include "assignment_fits.h"
+#include "cli/settings.h"
+#include "fit/assignment_fits.h"
+#include "fit/table_fit.h"
 #include "fuzz_input.h"
-#include "peak_table.h"
-#include "report.h"
-#include "settings.h"
-#include "stage_end.h"
-#include "svg_plot.h"
-#include "table_fit.h"
+#include "modes/table_mode.h"
+#include "output/report.h"
+#include "output/svg_plot.h"
+#include "reading/peak_table.h"
+#include "reading/table_reader.h"
 #include "table_lines.h"
-#include "table_mode.h"
-#include "table_reader.h"
+#include "text/stage_end.h"
 
 namespace {
 

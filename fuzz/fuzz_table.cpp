@@ -7,9 +7,9 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "peak_table.h"
+#include "reading/peak_table.h"
+#include "reading/table_reader.h"
 #include "table_lines.h"
-#include "table_reader.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "line_reader.h"
+#include "reading/line_reader.h"
 
 // Calls visit(line) for every line the reader keeps, in order, until the
 // input ends or visit returns false.

@@ -5,15 +5,15 @@
 #include <cstdlib>
 #include <new>
 
-#include "extension_options.h"
-#include "planning_mode.h"
-#include "run_control.h"
-#include "settings.h"
-#include "simulation_mode.h"
-#include "stage_end.h"
-#include "stray_words.h"
-#include "table_mode.h"
-#include "usage.h"
+#include "cli/extension_options.h"
+#include "cli/run_control.h"
+#include "cli/settings.h"
+#include "cli/stray_words.h"
+#include "cli/usage.h"
+#include "modes/planning_mode.h"
+#include "modes/simulation_mode.h"
+#include "modes/table_mode.h"
+#include "text/stage_end.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <ctime>
 #include <vector>
 
-#include "fit.h"
-#include "settings.h"
+#include "cli/settings.h"
+#include "fit/fit.h"
 
 // Floats compared bit for bit: the fits must round exactly as they always
 // have, and a NaN equals itself here.

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "error_sim.h"
-#include "noise.h"
-#include "settings.h"
-#include "spread.h"
+#include "cli/settings.h"
+#include "precision/error_sim.h"
+#include "precision/noise.h"
+#include "precision/spread.h"
 
 struct Propagated {
     double errA, errJ;

@@ -4,7 +4,7 @@
 #ifndef KOVA_TESTS_REFERENCE_SIMPLEX_H
 #define KOVA_TESTS_REFERENCE_SIMPLEX_H
 
-#include "fit.h"
+#include "fit/fit.h"
 
 struct ReferenceStats {
     long iterations = 0;

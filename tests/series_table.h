@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "fit/table_fit.h"
 #include "fixtures.h"
-#include "table_fit.h"
 
 inline std::vector<std::string> namesOf(const std::string &text)
 {

@@ -1,0 +1,109 @@
+#include "cli/run_warnings.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "cli/delay_set.h"
+
+std::string delaysAsGiven(const Settings &settings)
+{
+    std::string text = settings.delaysGiven ? "--delays" : "-tau";
+    const char separator = settings.delaysGiven ? ',' : ' ';
+    for (std::size_t k = 0; k < settings.tau.size(); ++k) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%g", static_cast<double>(settings.tau[k]));
+        text += k == 0 ? ' ' : separator;
+        text += number;
+    }
+    return text;
+}
+
+namespace {
+
+// The sine is fitted over delays in seconds: a delay of 1 s or more is
+// almost surely milliseconds, and one that is 0, negative or not finite
+// measures nothing.
+std::string delaysWarning(const Settings &settings)
+{
+    bool impossible = false, large = false;
+    for (const float tau : settings.tau) {
+        if (!std::isfinite(tau) || !(tau > 0.0f))
+            impossible = true;
+        else if (tau >= 1.0f)
+            large = true;
+    }
+    if (impossible)
+        return "Warning: " + delaysAsGiven(settings) + ": delays must be finite and above 0";
+    if (large)
+        return "Warning: " + delaysAsGiven(settings) +
+               ": delays are in seconds; these look like milliseconds";
+    const JWindow window = settings.jRange ? *settings.jRange : defaultJWindow;
+    const std::string design = delayDesignProblem(settings.tau, window.lo, window.hi);
+    if (!design.empty())
+        return "Warning: " + delaysAsGiven(settings) + ": " + design;
+    return "";
+}
+
+}  // namespace
+
+std::vector<std::string> runWarnings(const Settings &settings)
+{
+    std::vector<std::string> warnings;
+    const std::string delays = delaysWarning(settings);
+    if (!delays.empty())
+        warnings.push_back(delays);
+    if (settings.mc && settings.SIM_ERR != 0)
+        warnings.push_back("Warning: --mc has no effect with -err");
+    if (settings.seedGiven && !settings.mc && settings.SIM_ERR == 0)
+        warnings.push_back("Warning: --seed has no effect without --mc or -err");
+    return warnings;
+}
+
+namespace {
+
+std::string shown(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+std::string noiseWarning(float noise)
+{
+    if (noise == 0.0f)
+        return "kova: warning: -noise is missing or 0: the S/N column is HEIGHT / 0 (inf or nan), "
+               "not a signal-to-noise ratio";
+    if (!std::isfinite(noise))
+        return "kova: warning: -noise " + shown(noise) + ": the S/N column is HEIGHT / " +
+               shown(noise) + ", not a signal-to-noise ratio";
+    if (noise < 0.0f)
+        return "kova: warning: -noise " + shown(noise) +
+               " is negative: the S/N column is HEIGHT / " + shown(noise) +
+               ", the signal-to-noise ratio with its sign turned";
+    return "";
+}
+
+}  // namespace
+
+std::vector<std::string> ratioWarnings(const Settings &settings)
+{
+    std::vector<std::string> warnings;
+    if (settings.SIM_ERR == 0) {
+        const std::string noise = noiseWarning(settings.NOISE);
+        if (!noise.empty())
+            warnings.push_back(noise);
+    } else if (std::fabs(settings.SN) < 1.0f) {
+        warnings.push_back("kova: warning: -err " + shown(settings.SN) +
+                           ": an S/N below 1 in size is noise larger than the signal; the "
+                           "errors show the noise, not a precision of A and J");
+    }
+    return warnings;
+}
+
+void printRunWarnings(const Settings &settings, std::FILE *messages, std::FILE *notes)
+{
+    for (const std::string &warning : runWarnings(settings))
+        std::fprintf(messages, "%s\n", warning.c_str());
+    for (const std::string &warning : ratioWarnings(settings))
+        std::fprintf(notes, "%s\n", warning.c_str());
+}

@@ -1,0 +1,32 @@
+// What a run that goes on is told before anything else: delays that cannot
+// be seconds, and long options that have no effect in this run.
+#ifndef KOVA_RUN_WARNINGS_H
+#define KOVA_RUN_WARNINGS_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/settings.h"
+
+// The delays as the option that set them would give them, e.g.
+// "-tau 1.93 3.73 7.22" or "--delays 1.93,3.73,7.22,10.8".
+std::string delaysAsGiven(const Settings &settings);
+
+// The warning lines, each beginning "Warning: ", without line feeds; none
+// for a run whose delays and long options are all in order.
+std::vector<std::string> runWarnings(const Settings &settings);
+
+// What the run's S/N means when it is no ratio of signal to noise: in the
+// table mode a -noise that is missing, 0, negative or not finite; with -err
+// an S/N below 1 in size. "kova: warning: ..." lines, for standard error,
+// where they leave the report as it was; none for a sound S/N.
+std::vector<std::string> ratioWarnings(const Settings &settings);
+
+// Writes the warnings to `messages`, a line each, and ratioWarnings to
+// `notes` (standard error). The modes call it once the run is
+// sure to go on (the table is open), before they print anything else: a
+// run that stops at once is told only why it stopped.
+void printRunWarnings(const Settings &settings, std::FILE *messages, std::FILE *notes);
+
+#endif

@@ -1,0 +1,46 @@
+// The settings of one run: what the command line asked for. Option reading
+// fills one value of this type; main hands it to the mode it runs.
+#ifndef KOVA_SETTINGS_H
+#define KOVA_SETTINGS_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fit/j_window.h"
+#include "precision/delay_range.h"
+#include "precision/noise_kind.h"
+
+// The delays of the CBCACONH-J experiment kova was written for, seconds.
+inline const std::vector<float> defaultDelays = {0.00193f, 0.00373f, 0.00722f};
+
+struct Settings {
+    // The classic options.
+    std::string nmrDrawTab;                  // -tab: the peak table; empty until given
+    std::vector<float> tau = defaultDelays;  // -tau or --delays: the delays, seconds
+    float NOISE = 0.0f;                      // -noise: the spectrum's noise level
+    float SN = 0.0f;                         // -err: the signal-to-noise ratio to simulate
+    int SIM_ERR = 0;                         // 1 once -err has been given
+
+    // The long options.
+    bool mc = false;           // --mc: the precision of every peak
+    bool tsv = false;          // --tsv: tab-separated report, messages to stderr
+    bool version = false;      // --version
+    bool help = false;         // --help: the usage
+    bool delaysGiven = false;  // --delays LIST: tau holds its 3 to 64 delays
+    bool seedGiven = false;    // --seed N: the Monte Carlo runs' clock reads N
+    std::uint32_t seed = 0;
+    std::string plotFile;                  // --plot FILE: an SVG of the fits; empty if not asked
+    std::optional<JWindow> jRange;         // --j-range LO,HI: the window of the global J search
+    std::optional<NoiseKind> intensities;  // --intensities KIND: how the table's were made
+
+    // Planning the experiment (with -err).
+    std::optional<JWindow> jScan;  // --j-scan LO,HI: the J values to simulate, Hz
+    float jStep = 10.0f;           // --j-step HZ: their spacing
+    bool jStepGiven = false;
+    int design = 0;                        // --design N: delays to suggest; 0 if not asked
+    std::optional<DelayRange> delayRange;  // --delay-range MIN,MAX: where they may lie
+};
+
+#endif

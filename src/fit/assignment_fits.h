@@ -1,0 +1,39 @@
+// Reading a peak table and keeping one fit per assignment.
+#ifndef KOVA_ASSIGNMENT_FITS_H
+#define KOVA_ASSIGNMENT_FITS_H
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fit/fit_table.h"
+#include "fit/j_window.h"
+
+// How the reading of a table ended.
+struct TableEnd {
+    enum class Outcome { Read, ReadError, NotThreeD, Unreadable } outcome = Outcome::Read;
+    int readErrno = 0;  // for ReadError
+    // For NotThreeD, what the table is ("a 2D peak table (...)"); for
+    // Unreadable, what follows the file name in the message.
+    std::string why;
+};
+
+struct TableRun {
+    TableEnd end;
+    // One fit per assignment; a later line's fit replaces an earlier one of
+    // the same assignment.
+    FitTable fits;
+    long fitted = 0;  // peak lines fitted
+    long refits = 0;  // of them, fits a normalised fit replaced
+};
+
+// Reads the table to its end, fits every assigned peak line at the delays
+// `tau` (with the search window `window`, see tableFit) and writes a warning to `messages` for
+// every line it cannot fit. Stops early at a read error or at a header line that ends the reading
+// (see TableReader).
+TableRun fitTable(std::FILE *table, std::FILE *messages, const std::vector<float> &tau,
+                  const std::optional<JWindow> &window, float NOISE);
+
+#endif

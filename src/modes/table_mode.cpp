@@ -1,0 +1,259 @@
+#include "modes/table_mode.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <thread>
+
+#include "cli/run_control.h"
+#include "cli/run_warnings.h"
+#include "fit/assignment_fits.h"
+#include "fit/table_fit.h"
+#include "output/output_check.h"
+#include "output/output_file.h"
+#include "output/report.h"
+#include "output/svg_plot.h"
+#include "precision/fit_quality.h"
+#include "precision/noise_kind.h"
+#include "precision/peak_mc.h"
+#include "text/shown_text.h"
+
+namespace {
+
+// The trials' seeds come from --seed's N, or from the clock read once.
+std::uint64_t monteCarloBase(const Settings &settings)
+{
+    if (settings.seedGiven)
+        return settings.seed;
+    return static_cast<std::uint64_t>(std::time(nullptr));
+}
+
+// A peak whose noise is as large as its signal has no precision to tell;
+// say so, so that its nan is not taken for a failure.
+void warnWithoutPrecision(const FitTable &fits, std::FILE *messages)
+{
+    for (size_t k = 0; k < fits.reported(); ++k) {
+        const FitRecord &r = fits.reportedRecord(k);
+        if (!hasPrecision(r.snr))
+            std::fprintf(messages,
+                         "Warning: assignment %s: S/N %.2f is below 1 in size: the noise is "
+                         "larger than the signal, so ERR_A, ERR_J and ALIAS are nan\n",
+                         warningText(fits.reportedAssignment(k)).c_str(),
+                         static_cast<double>(r.snr));
+    }
+}
+
+// The kind of the table's intensities: the one --intensities names, else
+// the one the reported peaks look like.
+NoiseKind intensityKind(const FitTable &fits, const Settings &settings)
+{
+    if (settings.intensities)
+        return *settings.intensities;
+    std::vector<FirstAndHeight> firsts;
+    for (size_t k = 0; k < fits.reported(); ++k)
+        firsts.push_back({fits.reportedIntensities(k)[0], fits.reportedRecord(k).height});
+    return kindOfIntensities(firsts);
+}
+
+// The noise of every point follows from the kind: say which was taken.
+void noteIntensityKind(NoiseKind kind, bool given, std::FILE *err)
+{
+    const char *what = "";
+    const char *why = "";
+    const char *noise = "";
+    switch (kind) {
+    case NoiseKind::ReferenceRatios:
+        what = "ratios to a reference spectrum";
+        why = "the first is neither 1 on every peak nor of HEIGHT's size";
+        noise = "|A| / S/N at every point";
+        break;
+    case NoiseKind::FirstRatios:
+        what = "ratios to the first spectrum";
+        why = "the first is 1 on every peak";
+        noise = "the first spectrum's noise, shared by every ratio";
+        break;
+    case NoiseKind::HeightUnits:
+        what = "values in HEIGHT's units";
+        why = "the first is of HEIGHT's size";
+        noise = "-noise at every point";
+        break;
+    }
+    std::fprintf(err, "Note: the intensities are taken as %s (%s); their noise as %s\n", what,
+                 given ? "--intensities" : why, noise);
+}
+
+// Each fit's chi2 against the noise of the table's kind.
+void rateFits(FitTable *fits, NoiseKind kind, const std::vector<float> &tau)
+{
+    for (size_t i = 0; i < fits->size(); ++i) {
+        FitRecord &r = fits->record(i);
+        const FitData data{tau.data(), fits->intensities(i), static_cast<int>(tau.size())};
+        const PeakNoise peak{r.A, r.J, r.height, r.snr};
+        r.chi2 = static_cast<float>(chiSquare(data, kind, peak));
+    }
+}
+
+// After the report: the fits that do not match the noise, by name (the
+// first 20), and a warning when they are too many to be chance.
+void noteMismatches(const FitTable &fits, int dof, std::FILE *err)
+{
+    constexpr size_t named = 20;
+    std::vector<std::string> names;
+    size_t rated = 0;
+    for (size_t k = 0; k < fits.reported(); ++k) {
+        const double probability = chiSquareProbability(fits.reportedRecord(k).chi2, dof);
+        rated += !std::isnan(probability);
+        if (probability < mismatchProbability)
+            names.push_back(warningText(fits.reportedAssignment(k)));
+    }
+    if (names.empty())
+        return;
+    std::string list;
+    for (size_t i = 0; i < names.size() && i < named; ++i)
+        list += (i == 0 ? "" : ", ") + names[i];
+    if (names.size() > named)
+        list += " and " + std::to_string(names.size() - named) + " more";
+    std::fprintf(err,
+                 "Note: %zu of %zu fits do not match the noise (chi2 probability below %g): %s\n",
+                 names.size(), rated, mismatchProbability, list.c_str());
+    if (names.size() * 5 > rated)
+        std::fputs("Warning: more than a fifth of the fits do not match the noise; check the "
+                   "delays (their order, and seconds), the -noise level, and that the "
+                   "intensities are the table's right columns\n",
+                   err);
+}
+
+std::vector<Precision> precisionOf(const FitTable &fits, const Settings &settings, NoiseKind kind)
+{
+    // Progress only for a person watching: a script's stderr stays clean.
+    const bool showProgress = isatty(STDERR_FILENO) != 0;
+    auto progress = [&](size_t done) {
+        std::fprintf(stderr, "\rkova: --mc: %zu of %zu peaks", done, fits.reported());
+        if (done == fits.reported())
+            std::fprintf(stderr, "\r%*s\r", 40, "");
+    };
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    const TrialDesign design{settings.tau, searchWindow(settings.tau.size(), settings.jRange),
+                             kind};
+    return peaksPrecision(fits, design, monteCarloBase(settings), threads,
+                          showProgress ? std::function<void(size_t)>(progress) : nullptr);
+}
+
+// "-" is standard input, as for other Unix tools; messages call it that.
+// A person at a terminal is told that kova waits for the table there.
+std::FILE *openTable(const std::string &name)
+{
+    if (name != "-")
+        return std::fopen(name.c_str(), "r");
+    if (isatty(STDIN_FILENO) != 0)
+        std::fputs("kova: reading the peak table from the terminal (standard input); end it "
+                   "with Ctrl-D\n",
+                   stderr);
+    return stdin;
+}
+
+// Why the table could not be opened, on standard error: the classic
+// message on `messages` stays as it always was.
+std::string whyNotOpened(const std::string &name, int error)
+{
+    if (name.empty())
+        return "kova: no table was named (-tab FILE)\n";
+    return "kova: cannot open " + quoteName(name) + ": " + std::strerror(error) + "\n";
+}
+
+std::string shownName(const std::string &name)
+{
+    return name == "-" ? "standard input" : quoteName(name);
+}
+
+// The report is written out before the picture, so that nothing can cut it
+// then; standard output the way its exit check expects (run_control.h).
+void flushWritten(std::FILE *report)
+{
+    if (report == stdout)
+        flushReport();
+    else
+        std::fflush(report);
+}
+
+}  // namespace
+
+StageEnd tableMode(const Settings &settings, std::FILE *messages)
+{
+    if (settings.mc && settings.NOISE == 0.0f)
+        return stopWith("kova: --mc needs the noise level (-noise): each peak's trials draw noise "
+                        "at its height / noise");
+    std::FILE *table = openTable(settings.nmrDrawTab);
+    if (table == nullptr) {
+        const int error = errno;
+        // The classic line first, where a terminal shows both, then why.
+        StageEnd end =
+            stopWith("Error opening input file " + shownName(settings.nmrDrawTab) + " ...");
+        end.reason = whyNotOpened(settings.nmrDrawTab, error);
+        return end;
+    }
+    // The table stays open until the program ends.
+    return peakTableStage(settings, {table, stdout, messages, stderr});
+}
+
+StageEnd peakTableStage(const Settings &settings, const TableStreams &streams)
+{
+    std::FILE *const messages = streams.messages;
+    const std::string name = shownName(settings.nmrDrawTab);
+    std::string outputError;
+    if (!settings.plotFile.empty() &&
+        !checkOutputFile(settings.plotFile, settings.nmrDrawTab, &outputError))
+        return stopWith("kova: " + outputError);
+    printRunWarnings(settings, messages, streams.notes);
+
+    TableRun run = fitTable(streams.table, messages, settings.tau,
+                            searchWindow(settings.tau.size(), settings.jRange), settings.NOISE);
+    if (run.end.outcome == TableEnd::Outcome::ReadError)
+        return stopWith("Error reading input file " + name + ": " +
+                        std::strerror(run.end.readErrno));
+    if (run.end.outcome == TableEnd::Outcome::NotThreeD)
+        return stopWith("Error: " + name + " is " + run.end.why +
+                        "; kova fits 3D CBCACONH-J tables");
+    if (run.end.outcome == TableEnd::Outcome::Unreadable)
+        return stopWith("Error: " + name + " " + run.end.why);
+    if (run.fitted == 0)
+        std::fputs("Note: no assigned peak line was fitted\n", streams.notes);
+    if (run.refits > 0)
+        std::fprintf(messages,
+                     "Note: %ld of %ld fits were repeated in normalised units (the fit from "
+                     "A = 1.1, J = 260 stopped short of the minimum)\n",
+                     run.refits, run.fitted);
+
+    const FitTable &fits = run.fits;
+    const NoiseKind kind = intensityKind(fits, settings);
+    rateFits(&run.fits, kind, settings.tau);
+    // Said where the noise enters what is written: the error bars, the TSV's
+    // chi2 and the picture's noise bars; the classic report has none of it.
+    const bool kindShows = settings.mc || settings.tsv || !settings.plotFile.empty();
+    if (kindShows && fits.reported() > 0 && settings.NOISE > 0.0f)
+        noteIntensityKind(kind, settings.intensities.has_value(), streams.notes);
+    if (settings.mc)
+        warnWithoutPrecision(fits, messages);
+    const std::vector<Precision> precision =
+        settings.mc ? precisionOf(fits, settings, kind) : std::vector<Precision>();
+    if (settings.tsv)
+        writeReportTsv(streams.report, fits, precision);
+    else
+        writeReport(streams.report, fits, precision);
+    noteMismatches(fits, fitDegreesOfFreedom(static_cast<int>(settings.tau.size())), streams.notes);
+    if (settings.plotFile.empty())
+        return wentOn();
+    flushWritten(streams.report);
+    std::string error;
+    const auto picture = [&](std::FILE *out) {
+        writeFitsSvg(out, fits, precision, settings.tau, kind);
+    };
+    if (!writeOutputFile(settings.plotFile, settings.nmrDrawTab, picture, &error))
+        return stopWith("kova: " + error);
+    return wentOn();
+}

@@ -1,0 +1,79 @@
+#include "precision/fit_quality.h"
+
+#include <cmath>
+
+double chiSquare(const FitData &data, NoiseKind kind, const PeakNoise &peak)
+{
+    const std::vector<float> tau(data.tau, data.tau + data.n);
+    double chi2 = 0.0;
+    for (int k = 0; k < data.n; ++k) {
+        const double sigma = pointSigma(kind, peak, tau, k);
+        if (std::isnan(sigma))
+            return NAN;
+        if (sigma == 0.0)
+            continue;
+        const double model = peak.A * std::sin((peak.J * PI) * static_cast<double>(tau[k]));
+        const double r = (model - static_cast<double>(data.a[k])) / sigma;
+        chi2 += r * r;
+    }
+    return chi2;
+}
+
+namespace {
+
+// P(a, x) by its series, for x < a + 1:
+// P = e^-x x^a / Gamma(a + 1) * sum_n x^n / ((a + 1) ... (a + n)).
+double lowerSeries(double a, double x)
+{
+    double term = 1.0 / a;
+    double sum = term;
+    for (int n = 1; n < 1000; ++n) {
+        term *= x / (a + n);
+        sum += term;
+        if (std::fabs(term) < std::fabs(sum) * 1e-15)
+            break;
+    }
+    return sum * std::exp(-x + a * std::log(x) - std::lgamma(a));
+}
+
+// Q(a, x) by its continued fraction (modified Lentz), for x >= a + 1:
+// Q = e^-x x^a / Gamma(a) * 1 / (x + 1 - a - 1 (1 - a) / (x + 3 - a - ...)).
+double upperFraction(double a, double x)
+{
+    constexpr double tiny = 1e-300;
+    double b = x + 1.0 - a;
+    double c = 1.0 / tiny;
+    double d = 1.0 / b;
+    double h = d;
+    for (int n = 1; n < 1000; ++n) {
+        const double an = -n * (n - a);
+        b += 2.0;
+        d = an * d + b;
+        if (std::fabs(d) < tiny)
+            d = tiny;
+        c = b + an / c;
+        if (std::fabs(c) < tiny)
+            c = tiny;
+        d = 1.0 / d;
+        const double step = d * c;
+        h *= step;
+        if (std::fabs(step - 1.0) < 1e-15)
+            break;
+    }
+    return std::exp(-x + a * std::log(x) - std::lgamma(a)) * h;
+}
+
+}  // namespace
+
+double chiSquareProbability(double chi2, int dof)
+{
+    if (dof < 1 || std::isnan(chi2))
+        return NAN;
+    if (chi2 <= 0.0)
+        return 1.0;
+    if (std::isinf(chi2))
+        return 0.0;
+    const double a = 0.5 * dof;
+    const double x = 0.5 * chi2;
+    return x < a + 1.0 ? 1.0 - lowerSeries(a, x) : upperFraction(a, x);
+}

@@ -1,0 +1,116 @@
+#include "precision/peak_mc.h"
+
+#include <cstdlib>
+
+#include "fit/fit.h"
+#include "fit/table_fit.h"
+#include "precision/basin.h"
+#include "precision/error_sim.h"
+#include "precision/noise.h"
+#include "precision/spread.h"
+#include "precision/work_share.h"
+
+namespace {
+
+// One trial's intensities at the peak's A and J, with noise drawn in delay
+// order (one number per delay) as the table's kind has it (see NoiseKind).
+void drawTrial(NoiseKind kind, const FitRecord &r, const std::vector<float> &tau, Generator *g,
+               float *points)
+{
+    const int n = static_cast<int>(tau.size());
+    if (kind == NoiseKind::ReferenceRatios) {
+        for (int i = 0; i < n; ++i)
+            points[i] = noisyIntensity(r.A, r.J, tau[i], grand(r.snr, g));
+        return;
+    }
+    const double A = r.A;
+    const double J = r.J;
+    auto model = [&](int i) { return A * std::sin((J * PI) * static_cast<double>(tau[i])); };
+    if (kind == NoiseKind::HeightUnits) {
+        // grand(S/N) has a spread of 1 / S/N: times HEIGHT, the noise level.
+        const double height = std::fabs(static_cast<double>(r.height));
+        for (int i = 0; i < n; ++i)
+            points[i] =
+                static_cast<float>(model(i) + static_cast<double>(grand(r.snr, g)) * height);
+        return;
+    }
+    // Ratios to the first spectrum, in units of its intensity: every point
+    // is divided by the noisy first one, which itself stays exact.
+    const double z0 = model(0);
+    const double e0 = grand(r.snr, g);
+    points[0] = static_cast<float>(z0);
+    for (int i = 1; i < n; ++i)
+        points[i] =
+            static_cast<float>((model(i) + z0 * static_cast<double>(grand(r.snr, g))) / (1.0 + e0));
+}
+
+// What the trials of one peak gave: A and J on the peak's branch, and how
+// many left the peak's basin.
+struct Trials {
+    std::vector<double> A, J;
+    int outside = 0;
+};
+
+Trials runTrials(const FitRecord &r, std::uint64_t key, const TrialDesign &design,
+                 std::uint64_t base, const Basin &basin, int trials)
+{
+    const std::vector<float> &tau = design.tau;
+    const int n = static_cast<int>(tau.size());
+    std::vector<float> points(tau.size());
+    const FitData data{tau.data(), points.data(), n};
+    Generator g;
+    Trials t;
+    for (int k = 1; k <= trials; ++k) {
+        g.seed(trialSeed(base, key, static_cast<std::uint32_t>(k)));
+        drawTrial(design.kind, r, tau, &g, points.data());
+        const PeakFit fit = onBranchOf(tableFit(data, design.window), r.J);
+        t.A.push_back(fit.A);
+        t.J.push_back(fit.J);
+        if (!inBasin(fit.J, r.J, basin))
+            ++t.outside;
+    }
+    return t;
+}
+
+}  // namespace
+
+std::uint64_t peakKey(const Assignment &a)
+{
+    return a.isLabel ? labelKey(a.label) : static_cast<std::uint64_t>(a.number);
+}
+
+bool hasPrecision(float snr)
+{
+    return std::isfinite(snr) && std::fabs(snr) >= 1.0f;
+}
+
+Precision peakPrecision(const FitRecord &r, std::uint64_t key, const TrialDesign &design,
+                        std::uint64_t base, int trials)
+{
+    Precision p;
+    if (!hasPrecision(r.snr))
+        return p;
+    const Basin basin = basinOf(r.J, design.tau);
+    Trials t = runTrials(r, key, design, base, basin, trials);
+    p.errA = centralSpread(std::move(t.A));
+    p.errJ = centralSpread(std::move(t.J));
+    // A J whose basin cannot be told (not finite) has no alias share either.
+    if (!std::isnan(basin.lo))
+        p.alias = static_cast<float>(static_cast<double>(t.outside) / trials);
+    return p;
+}
+
+// Each result goes to its peak's place, so the order of the report does not
+// depend on which thread was faster.
+std::vector<Precision> peaksPrecision(const FitTable &fits, const TrialDesign &design,
+                                      std::uint64_t base, unsigned threads,
+                                      const std::function<void(size_t)> &done)
+{
+    std::vector<Precision> precision(fits.reported());
+    const auto work = [&](std::size_t i) {
+        const std::uint64_t key = peakKey(fits.reportedAssignment(i));
+        precision[i] = peakPrecision(fits.reportedRecord(i), key, design, base);
+    };
+    shareWork(fits.reported(), threads, work, done);
+    return precision;
+}
