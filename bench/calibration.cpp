@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "cli/settings.h"
-#include "fit/assignment_fits.h"
-#include "fit/table_fit.h"
+#include "fit/peak_fit.h"
+#include "fit/read_and_fit.h"
 #include "precision/design.h"
 #include "precision/fit_quality.h"
 #include "precision/peak_mc.h"
@@ -102,7 +102,7 @@ int main(int argc, char **argv)
                     FitRecord &r = peak.r;
                     const int n = static_cast<int>(d.second.size());
                     const PeakFit fit =
-                        tableFit(FitData{d.second.data(), peak.data.data(), n}, window);
+                        peakFitFor(FitData{d.second.data(), peak.data.data(), n}, window);
                     r.A = fit.A;
                     r.J = fit.J;
                     r.rms = fit.rms;

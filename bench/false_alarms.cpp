@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cli/settings.h"
-#include "fit/table_fit.h"
+#include "fit/peak_fit.h"
 #include "precision/design.h"
 #include "precision/fit_quality.h"
 
@@ -76,7 +76,7 @@ int main(int argc, char **argv)
                     const std::vector<float> a =
                         simulated(kind, Jd(rng), std::exp(logS(rng)), d.second, rng, &height);
                     const FitData data{given->data(), a.data(), n};
-                    const PeakFit fit = tableFit(data, window);
+                    const PeakFit fit = peakFitFor(data, window);
                     const double chi2 =
                         chiSquare(data, kind, PeakNoise{fit.A, fit.J, height, height});
                     flagged +=

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "cli/settings.h"
+#include "fit/classic_fit.h"
 #include "fit/fit.h"
-#include "fit/table_fit.h"
+#include "fit/peak_fit.h"
 #include "precision/error_sim.h"
 #include "precision/noise.h"
 #include "reference_simplex.h"
@@ -158,7 +159,7 @@ long table(float *P, float *rms, const FitData &data)
 // from four on.
 long searched(float *P, float *rms, const FitData &data)
 {
-    return store(tableFit(data, searchWindow(static_cast<std::size_t>(data.n), std::nullopt)), P,
+    return store(peakFitFor(data, searchWindow(static_cast<std::size_t>(data.n), std::nullopt)), P,
                  rms);
 }
 

@@ -5,7 +5,7 @@
 // 20 % of |A| on every point. A fit counts as right when its J lies within
 // 4 sigma_J of the truth, sigma_J from linear propagation at the truth.
 // Columns: the share right for kova 1.2's fit (classicFit), today's table
-// fit (tableFit), the exhaustive search (a grid of 0.05 Hz over the window,
+// fit (peakFitFor), the exhaustive search (a grid of 0.05 Hz over the window,
 // then the simplex), and the local fit from the truth; then the same in the
 // 120-200 Hz band.
 #include <cmath>
@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "cli/settings.h"
+#include "fit/classic_fit.h"
 #include "fit/j_search.h"
-#include "fit/table_fit.h"
+#include "fit/peak_fit.h"
+#include "fit/sine_model.h"
 #include "precision/design.h"
 
 namespace {
@@ -120,7 +122,7 @@ int main(int argc, char **argv)
                 const FitData data{d.tau.data(), a.data(), n};
                 const double limit = 4.0 * sigmaJ(A, J, d.tau, noise * std::fabs(A));
                 const PeakFit fits[4] = {
-                    onBranchOf(classicFit(data), 1.0f), onBranchOf(tableFit(data, window), 1.0f),
+                    onBranchOf(classicFit(data), 1.0f), onBranchOf(peakFitFor(data, window), 1.0f),
                     exhaustive ? exhaustiveFit(data, w) : PeakFit{}, polishFrom(data, A, J)};
                 const bool low = J < 200.0;
                 inBand += low;

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "cli/settings.h"
-#include "fit/table_fit.h"
+#include "fit/classic_fit.h"
+#include "fit/peak_fit.h"
 #include "precision/basin.h"
 
 namespace {
 
 // The table fit with the normalised refits made at intensities of 2^(top-1)
-// to 2^top: top = 7 is kova 1.1's rule, top = 1 kova 1.2's (tableFit).
+// to 2^top: top = 7 is kova 1.1's rule, top = 1 kova 1.2's (peakFitFor).
 PeakFit tableFitAt(const FitData &data, int top)
 {
     const PeakFit plain = plainFit(data);

@@ -11,7 +11,7 @@
 
 #include "fit/fit.h"
 #include "fit/j_window.h"
-#include "fit/table_fit.h"
+#include "fit/peak_fit.h"
 
 class FuzzInput {
 public:

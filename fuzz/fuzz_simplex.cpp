@@ -13,8 +13,10 @@
 #include <initializer_list>
 #include <vector>
 
+#include "fit/classic_fit.h"
 #include "fit/fit.h"
-#include "fit/table_fit.h"
+#include "fit/peak_fit.h"
+#include "fit/sine_model.h"
 #include "fuzz_input.h"
 #include "reference_simplex.h"
 

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "cli/settings.h"
-#include "fit/assignment_fits.h"
-#include "fit/table_fit.h"
+#include "fit/peak_fit.h"
+#include "fit/read_and_fit.h"
 #include "fuzz_input.h"
 #include "modes/table_mode.h"
 #include "output/report.h"
@@ -40,7 +40,7 @@ bool fitsFinitely(const Peak &peak, const std::vector<float> &tau,
                   const std::optional<JWindow> &window)
 {
     const FitData data{tau.data(), peak.intensity.data(), static_cast<int>(tau.size())};
-    const PeakFit fit = tableFit(data, window);
+    const PeakFit fit = peakFitFor(data, window);
     return std::isfinite(fit.rms) && std::isfinite(fit.A) && std::isfinite(fit.J);
 }
 
@@ -262,8 +262,8 @@ void checkPicture(const std::uint8_t *table, std::size_t size, const Settings &s
     std::FILE *in = fmemopen(const_cast<std::uint8_t *>(table), size, "r");
     std::FILE *messages = std::fopen("/dev/null", "w");
     const TableRun run =
-        fitTable(in, messages, settings.tau, searchWindow(settings.tau.size(), settings.jRange),
-                 settings.NOISE);
+        readAndFit(in, messages, settings.tau, searchWindow(settings.tau.size(), settings.jRange),
+                   settings.NOISE);
     std::fclose(in);
     std::fclose(messages);
     if (run.refits > run.fitted)

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "fit/table_fit.h"
+#include "fit/classic_fit.h"
+#include "fit/peak_fit.h"
 #include "fixtures.h"
 
 inline std::vector<std::string> namesOf(const std::string &text)

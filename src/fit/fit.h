@@ -49,12 +49,4 @@ struct SimplexRun {
 // skip their cycles) with the reference quickly.
 SimplexRun simplex(const FitData &data, Params start, long cap = simplexCap);
 
-// One peak's fit as the table mode reports it.
-struct PeakFit {
-    float A = 0.0f;
-    float J = 0.0f;
-    float rms = 0.0f;    // F at (A, J) on the peak's own intensities
-    bool refit = false;  // a normalised fit replaced the plain one
-};
-
 #endif

@@ -4,50 +4,13 @@
 #include <array>
 #include <cmath>
 
-#include "fit/table_fit.h"
+#include "fit/sine_model.h"
 
 namespace {
 
-// The sums at one J that RSS and A* are made of.
-struct Profile {
-    double sy = 0.0;  // s.y
-    double ss = 0.0;  // s.s
-};
-
-// Near a J where every sine vanishes (J tau_k whole numbers for all k, as
-// at 500 Hz with delays of 4, 6, 8 and 12 ms) the model A sin(PI J tau_k)
-// tends, with A growing without bound, to a straight line through the
-// origin, which can fit noisy points better than the true curve: a false
-// minimum at an absurd A. Sines whose RMS is below 1e-2 measure nothing a
-// spectrum can show, so there the profile is that of A = 0: RSS = y.y.
-bool sinesVanish(const Profile &p, int n)
+double meanSquare(const Profile &p, double yy)
 {
-    return !(p.ss > 1e-4 * n);
-}
-
-double meanSquare(const Profile &p, double yy, int n)
-{
-    const double rss = sinesVanish(p, n) ? yy : yy - p.sy * p.sy / p.ss;
-    return std::max(rss, 0.0) / n;
-}
-
-double dotSelf(const FitData &data)
-{
-    double yy = 0.0;
-    for (int k = 0; k < data.n; ++k)
-        yy += static_cast<double>(data.a[k]) * static_cast<double>(data.a[k]);
-    return yy;
-}
-
-Profile profileAt(const FitData &data, double J)
-{
-    Profile p;
-    for (int k = 0; k < data.n; ++k) {
-        const double s = std::sin((J * PI) * static_cast<double>(data.tau[k]));
-        p.sy += s * static_cast<double>(data.a[k]);
-        p.ss += s * s;
-    }
-    return p;
+    return profileRss(p, yy) / p.n;
 }
 
 // RSS / N at lo, lo + step, ... up to the last point not beyond hi, and at hi.
@@ -68,6 +31,7 @@ std::vector<double> gridMeanSquares(const FitData &data, double lo, double step,
     std::vector<double> ms(points);
     for (int i = 0; i < points; ++i) {
         Profile p;
+        p.n = data.n;
         for (int k = 0; k < data.n; ++k) {
             p.sy += s[k] * static_cast<double>(data.a[k]);
             p.ss += s[k] * s[k];
@@ -75,35 +39,16 @@ std::vector<double> gridMeanSquares(const FitData &data, double lo, double step,
             c[k] = c[k] * dc[k] - s[k] * ds[k];
             s[k] = next;
         }
-        ms[i] = meanSquare(p, yy, data.n);
+        ms[i] = meanSquare(p, yy);
     }
     return ms;
 }
 
-// Golden-section search for the least RSS in [a, b].
+// The least RSS in [a, b], to `tolerance`.
 double narrowMinimum(const FitData &data, double a, double b, double yy, double tolerance)
 {
-    constexpr double g = 0.6180339887498949;
-    double x1 = b - g * (b - a);
-    double x2 = a + g * (b - a);
-    double f1 = meanSquare(profileAt(data, x1), yy, data.n);
-    double f2 = meanSquare(profileAt(data, x2), yy, data.n);
-    while (b - a > tolerance) {
-        if (f1 <= f2) {
-            b = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = b - g * (b - a);
-            f1 = meanSquare(profileAt(data, x1), yy, data.n);
-        } else {
-            a = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = a + g * (b - a);
-            f2 = meanSquare(profileAt(data, x2), yy, data.n);
-        }
-    }
-    return f1 <= f2 ? x1 : x2;
+    const auto f = [&](double J) { return meanSquare(profileAt(data, J), yy); };
+    return goldenSection(f, a, b, tolerance).best;
 }
 
 // How many of the grid's lowest local minima are narrowed: two minima whose
@@ -124,7 +69,7 @@ double searchStep(const FitData &data)
 
 double profileMeanSquare(const FitData &data, double J)
 {
-    return meanSquare(profileAt(data, J), dotSelf(data), data.n);
+    return meanSquare(profileAt(data, J), dotSelf(data));
 }
 
 double bestWindowJ(const FitData &data, JWindow window)
@@ -141,7 +86,7 @@ double bestWindowJ(const FitData &data, JWindow window)
     const int points = static_cast<int>(std::min((hi - lo) / step, maxGridPoints)) + 2;
     std::vector<double> ms = gridMeanSquares(data, lo, step, points, yy);
     auto at = [&](int i) { return std::min(lo + i * step, hi); };
-    ms.back() = meanSquare(profileAt(data, hi), yy, data.n);
+    ms.back() = meanSquare(profileAt(data, hi), yy);
 
     // The grid's local minima (ends included), lowest first.
     std::vector<int> minima;
@@ -159,7 +104,7 @@ double bestWindowJ(const FitData &data, JWindow window)
         const double a = at(std::max(i - 1, 0));
         const double b = at(std::min(i + 1, points - 1));
         const double J = narrowMinimum(data, a, b, yy, 1e-4 * step);
-        const double m = meanSquare(profileAt(data, J), yy, data.n);
+        const double m = meanSquare(profileAt(data, J), yy);
         if (m < bestMs) {
             bestMs = m;
             bestJ = J;
@@ -168,15 +113,14 @@ double bestWindowJ(const FitData &data, JWindow window)
     return bestJ;
 }
 
-PeakFit globalFit(const FitData &data, JWindow window)
+std::optional<PeakFit> searchFit(const FitData &data, JWindow window)
 {
     const float m = largestIntensity(data);
     if (!(m > 0.0f) || !std::isfinite(m))
-        return classicFit(data);
+        return std::nullopt;
     // The intensities scaled by a power of two to 1..2 in size: exact, so
     // the simplex runs the same arithmetic where its rules fit the peak.
-    int e = 0;
-    std::frexp(m, &e);
+    const int e = unitExponent(m);
     std::array<float, maxDelays> scaled{};
     for (int k = 0; k < data.n; ++k)
         scaled[k] = std::ldexp(data.a[k], 1 - e);
@@ -184,17 +128,17 @@ PeakFit globalFit(const FitData &data, JWindow window)
 
     const double J = bestWindowJ(unit, window);
     if (std::isnan(J))
-        return classicFit(data);
+        return std::nullopt;
     const Profile p = profileAt(unit, J);
     // The simplex's first step is half the start in each parameter: a start
     // of zero would leave it without a step in that direction.
-    const double startA = !sinesVanish(p, unit.n) && p.sy != 0.0 ? p.sy / p.ss : 1.0;
+    const double startA = !sinesVanish(p) && p.sy != 0.0 ? p.sy / p.ss : 1.0;
     const double startJ = J > 0.0 ? J : searchStep(unit);
     const SimplexRun run =
         simplex(unit, Params{static_cast<float>(startA), static_cast<float>(startJ)});
     PeakFit fit;
     fit.A = std::ldexp(run.at.A, e - 1);
     fit.J = run.at.J;
-    fit.rms = rmsAt(fit.A, fit.J, data);
+    fit.rms = F(Params{fit.A, fit.J}, data);
     return onBranchOf(fit, 1.0f);
 }

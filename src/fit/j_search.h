@@ -1,11 +1,8 @@
 // The global J search: the fit for designs where a single start cannot be
 // trusted to find the right minimum (four delays or more, or a window given).
 //
-// At a fixed J the model A sin(PI J tau) is linear in A, so the best A and
-// the residual sum of squares follow in closed form:
-//   s_k = sin(PI J tau_k),   A*(J) = (s.y) / (s.s),
-//   RSS(J) = y.y - (s.y)^2 / (s.s)   (y.y where s.s = 0).
-// RSS(J) is scanned over the window on a grid fine enough that none of its
+// RSS(J), the least residual sum of squares at a fixed J (sine_model.h), is
+// scanned over the window on a grid fine enough that none of its
 // basins (about 1 / max tau wide) falls between two grid points (but of at
 // most 1024 points, which only delays of 0.08 s and more need in the default
 // window); the best
@@ -16,10 +13,11 @@
 #ifndef KOVA_J_SEARCH_H
 #define KOVA_J_SEARCH_H
 
-#include <vector>
+#include <optional>
 
 #include "fit/fit.h"
 #include "fit/j_window.h"
+#include "fit/peak_fit.h"
 
 // The grid's step for these delays, Hz: a twentieth of 1 / max tau.
 double searchStep(const FitData &data);
@@ -33,7 +31,8 @@ double profileMeanSquare(const FitData &data, double J);
 double bestWindowJ(const FitData &data, JWindow window);
 
 // The simplex polish from (A*(J), J) at J = bestWindowJ, on the intensities
-// scaled to 1..2; A and RMS in the data's own units, J >= 0.
-PeakFit globalFit(const FitData &data, JWindow window);
+// scaled to 1..2; A and RMS in the data's own units, J >= 0. None when the
+// data have no finite, non-zero intensity to search with.
+std::optional<PeakFit> searchFit(const FitData &data, JWindow window);
 
 #endif

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "cli/run_warnings.h"
-#include "fit/table_fit.h"
+#include "fit/peak_fit.h"
 #include "output/output_file.h"
 #include "output/report.h"
 #include "output/scan_plot.h"

@@ -2,7 +2,7 @@
 
 #include "cli/run_control.h"
 #include "cli/run_warnings.h"
-#include "fit/table_fit.h"
+#include "fit/peak_fit.h"
 #include "modes/planning_mode.h"
 #include "output/output_check.h"
 #include "output/output_file.h"

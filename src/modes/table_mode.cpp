@@ -12,8 +12,8 @@
 
 #include "cli/run_control.h"
 #include "cli/run_warnings.h"
-#include "fit/assignment_fits.h"
-#include "fit/table_fit.h"
+#include "fit/peak_fit.h"
+#include "fit/read_and_fit.h"
 #include "output/output_check.h"
 #include "output/output_file.h"
 #include "output/report.h"
@@ -211,8 +211,8 @@ StageEnd peakTableStage(const Settings &settings, const TableStreams &streams)
         return stopWith("kova: " + outputError);
     printRunWarnings(settings, messages, streams.notes);
 
-    TableRun run = fitTable(streams.table, messages, settings.tau,
-                            searchWindow(settings.tau.size(), settings.jRange), settings.NOISE);
+    TableRun run = readAndFit(streams.table, messages, settings.tau,
+                              searchWindow(settings.tau.size(), settings.jRange), settings.NOISE);
     if (run.end.outcome == TableEnd::Outcome::ReadError)
         return stopWith("Error reading input file " + name + ": " +
                         std::strerror(run.end.readErrno));

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "fit/fit.h"
-#include "fit/table_fit.h"
+#include "fit/peak_fit.h"
 #include "precision/basin.h"
 #include "precision/noise.h"
 
@@ -16,7 +16,7 @@ namespace {
 PeakFit trialFit(const FitData &data, double J, const std::optional<JWindow> &window)
 {
     if (window)
-        return onBranchOf(tableFit(data, window), static_cast<float>(J));
+        return onBranchOf(peakFitFor(data, window), static_cast<float>(J));
     const SimplexRun run = simplex(data, Params{1.0f, static_cast<float>(J)});
     PeakFit fit;
     fit.A = run.at.A;

@@ -34,7 +34,7 @@ struct SimulationErrors {
 // The Monte Carlo run of a peak A = 1, J = `J` Hz at ratio SN and the delays
 // tau: each trial reseeds a generator (noise.h) with the clock plus its
 // number, as 1.2 reseeded random() with srandom. Trials
-// are fitted as the table mode fits them (tableFit with `window`); where
+// are fitted as the table mode fits them (peakFitFor with `window`); where
 // there is no window, by the simplex from the truth (1, J), as -err always
 // did. Keeps every trial's fitted J in *fittedJ if asked.
 SimulationErrors simulateErrors(float SN, double J, const std::vector<float> &tau,

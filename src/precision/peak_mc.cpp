@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "fit/fit.h"
-#include "fit/table_fit.h"
+#include "fit/peak_fit.h"
 #include "precision/basin.h"
 #include "precision/error_sim.h"
 #include "precision/noise.h"
@@ -63,7 +63,7 @@ Trials runTrials(const FitRecord &r, std::uint64_t key, const TrialDesign &desig
     for (int k = 1; k <= trials; ++k) {
         g.seed(trialSeed(base, key, static_cast<std::uint32_t>(k)));
         drawTrial(design.kind, r, tau, &g, points.data());
-        const PeakFit fit = onBranchOf(tableFit(data, design.window), r.J);
+        const PeakFit fit = onBranchOf(peakFitFor(data, design.window), r.J);
         t.A.push_back(fit.A);
         t.J.push_back(fit.J);
         if (!inBasin(fit.J, r.J, basin))

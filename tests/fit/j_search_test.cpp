@@ -7,8 +7,10 @@
 #include <random>
 #include <vector>
 
+#include "fit/classic_fit.h"
 #include "fit/j_search.h"
-#include "fit/table_fit.h"
+#include "fit/peak_fit.h"
+#include "fit/sine_model.h"
 #include "fixtures.h"
 #include "precision/design.h"
 #include "propagation.h"
@@ -47,7 +49,7 @@ TEST(GlobalFit, NoiseFreePeaksComeBackAtTheirJ)
         for (const double J : {100.0, 129.0, 147.0, 183.0, 260.0, 333.3, 471.0, 600.0})
             for (const double A : {1e-3, -0.8, 1.0, 37.5, -4.2e5, 1e8}) {
                 const Points p = modelPoints(A, J, d.tau);
-                const PeakFit fit = tableFit(p.data(), byDefault);
+                const PeakFit fit = peakFitFor(p.data(), byDefault);
                 EXPECT_NEAR(fit.J, J, 2e-3 * J / 100.0) << d.name << " A " << A << " J " << J;
                 EXPECT_NEAR(fit.A / A, 1.0, 1e-4) << d.name << " A " << A << " J " << J;
                 EXPECT_FALSE(fit.refit);
@@ -82,7 +84,7 @@ TEST(GlobalFit, NoisyPeaksLandWhereAScanOfTheWindowLands)
             Points p = modelPoints(A, J, d.tau);
             for (float &a : p.a)
                 a = static_cast<float>(a + sigma * gauss(rng));
-            const PeakFit fit = onBranchOf(tableFit(p.data(), byDefault), 1.0f);
+            const PeakFit fit = onBranchOf(peakFitFor(p.data(), byDefault), 1.0f);
             const double limit = 4.0 * linearSigmaJ(A, J, d.tau, sigma);
             const bool scanRight = std::fabs(scannedJ(p.data(), *byDefault) - J) <= limit;
             missed += scanRight && !(std::fabs(fit.J - J) <= limit);
@@ -136,7 +138,7 @@ TEST(GlobalFit, ClassicFitStaysAtThreeDelaysWithoutAWindow)
     for (const double J : {150.0, 290.0, 420.0})
         for (const double A : {0.9, -3.0e6}) {
             const Points p = modelPoints(A, J);
-            const PeakFit a = tableFit(p.data(), std::nullopt), b = classicFit(p.data());
+            const PeakFit a = peakFitFor(p.data(), std::nullopt), b = classicFit(p.data());
             EXPECT_TRUE(sameBits(a.A, b.A) && sameBits(a.J, b.J) && sameBits(a.rms, b.rms));
         }
 }
@@ -149,12 +151,12 @@ TEST(GlobalFit, DegenerateDataEndWithoutACrash)
     for (const std::vector<float> &a :
          {std::vector<float>{0, 0, 0, 0, 0}, std::vector<float>{1, NAN, 0.5f, 0.2f, 0.1f},
           std::vector<float>{1, INFINITY, 0.5f, 0.2f, 0.1f}}) {
-        const PeakFit fit = tableFit(FitData{tau.data(), a.data(), 5}, byDefault);
+        const PeakFit fit = peakFitFor(FitData{tau.data(), a.data(), 5}, byDefault);
         (void)fit;
     }
     const std::vector<float> same(5, 0.004f);
     const Points p = modelPoints(1.0, 300.0, same);
-    const PeakFit fit = tableFit(p.data(), byDefault);
+    const PeakFit fit = peakFitFor(p.data(), byDefault);
     EXPECT_TRUE(std::isfinite(fit.rms));
 }
 
@@ -169,5 +171,5 @@ TEST(GlobalFit, ProfileWhereEverySineVanishesIsTheDatasOwn)
     for (const float a : p.a)
         meanSquare += static_cast<double>(a) * a / 4.0;
     EXPECT_NEAR(profileMeanSquare(p.data(), 500.0), meanSquare, 1e-12);
-    EXPECT_NEAR(tableFit(p.data(), byDefault).J, 290.0, 0.01);
+    EXPECT_NEAR(peakFitFor(p.data(), byDefault).J, 290.0, 0.01);
 }

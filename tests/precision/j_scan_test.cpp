@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "fit/table_fit.h"
+#include "fit/peak_fit.h"
 #include "fixtures.h"
 #include "output/report.h"
 #include "precision/basin.h"
@@ -107,7 +107,7 @@ double ownAliasShare(double J, const std::vector<float> &tau, float SN, int tria
         for (size_t k = 0; k < tau.size(); ++k)
             a[k] = static_cast<float>(std::sin(M_PI * J * tau[k]) + noise());
         const FitData data{tau.data(), a.data(), static_cast<int>(tau.size())};
-        if (!inBasin(onBranchOf(tableFit(data, defaultJWindow), 1.0f).J, J, basin))
+        if (!inBasin(onBranchOf(peakFitFor(data, defaultJWindow), 1.0f).J, J, basin))
             ++outside;
     }
     return static_cast<double>(outside) / trials;

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "fit/assignment_fits.h"
-#include "fit/table_fit.h"
+#include "fit/peak_fit.h"
+#include "fit/read_and_fit.h"
 #include "fixtures.h"
 #include "precision/noise_kind.h"
 #include "precision/peak_mc.h"
@@ -111,7 +111,7 @@ TEST_P(KindErrorBars, MatchASimulationOfTheSpectra)
         float height = 0.0f;
         const std::vector<float> a = intensities(c, rng, &height);
         const PeakFit fit = onBranchOf(
-            tableFit(FitData{c.tau.data(), a.data(), static_cast<int>(a.size())}, window), 1.0f);
+            peakFitFor(FitData{c.tau.data(), a.data(), static_cast<int>(a.size())}, window), 1.0f);
         J.push_back(fit.J);
         if (i == 0) {  // the peak the Monte Carlo starts from: one such table line
             r.A = fit.A, r.J = fit.J, r.rms = fit.rms, r.height = height, r.snr = height;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "fit/assignment_fits.h"
-#include "fit/table_fit.h"
+#include "fit/peak_fit.h"
+#include "fit/read_and_fit.h"
 #include "fixtures.h"
 #include "reading/line_reader.h"
 #include "reading/peak_table.h"

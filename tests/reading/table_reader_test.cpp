@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "fit/assignment_fits.h"
-#include "fit/table_fit.h"
+#include "fit/peak_fit.h"
+#include "fit/read_and_fit.h"
 #include "output/report.h"
 #include "run_kova.h"
 #include "series_table.h"
@@ -356,7 +356,7 @@ StageRun fitInProcess(const std::string &table, const std::vector<float> &tau)
     size_t messagesSize = 0, reportSize = 0;
     std::FILE *messagesOut = open_memstream(&messages, &messagesSize);
     std::FILE *reportOut = open_memstream(&report, &reportSize);
-    s.run = fitTable(in, messagesOut, tau, searchWindow(tau.size(), std::nullopt), 35.0f);
+    s.run = readAndFit(in, messagesOut, tau, searchWindow(tau.size(), std::nullopt), 35.0f);
     writeReport(reportOut, s.run.fits, {});
     std::fclose(in);
     std::fclose(messagesOut);

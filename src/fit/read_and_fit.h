@@ -30,10 +30,10 @@ struct TableRun {
 };
 
 // Reads the table to its end, fits every assigned peak line at the delays
-// `tau` (with the search window `window`, see tableFit) and writes a warning to `messages` for
+// `tau` (with the search window `window`, see peakFitFor) and writes a warning to `messages` for
 // every line it cannot fit. Stops early at a read error or at a header line that ends the reading
 // (see TableReader).
-TableRun fitTable(std::FILE *table, std::FILE *messages, const std::vector<float> &tau,
-                  const std::optional<JWindow> &window, float NOISE);
+TableRun readAndFit(std::FILE *table, std::FILE *messages, const std::vector<float> &tau,
+                    const std::optional<JWindow> &window, float NOISE);
 
 #endif

@@ -1,11 +1,11 @@
 // Peak table fitting: every assigned peak line is fitted as it is read and
 // its fit stored under its assignment; the later line wins.
-#include "fit/assignment_fits.h"
+#include "fit/read_and_fit.h"
 
 #include <cerrno>
 #include <cmath>
 
-#include "fit/table_fit.h"
+#include "fit/peak_fit.h"
 #include "reading/line_reader.h"
 #include "reading/peak_table.h"
 #include "reading/table_reader.h"
@@ -16,7 +16,7 @@ void fitPeak(const Peak &peak, long lineNumber, const std::vector<float> &tau,
              const std::optional<JWindow> &window, float NOISE, TableRun *run, std::FILE *messages)
 {
     const FitData data{tau.data(), peak.intensity.data(), static_cast<int>(tau.size())};
-    const PeakFit fit = tableFit(data, window);
+    const PeakFit fit = peakFitFor(data, window);
     // Intensities beyond single precision (1e30) or a fit that ran off give
     // an RMS, A or J of inf or nan: numbers that only look like a result.
     if (!std::isfinite(fit.rms) || !std::isfinite(fit.A) || !std::isfinite(fit.J)) {
@@ -63,8 +63,8 @@ void stopAt(const TableReader &reader, TableRun *run)
 
 }  // namespace
 
-TableRun fitTable(std::FILE *table, std::FILE *messages, const std::vector<float> &tau,
-                  const std::optional<JWindow> &window, float NOISE)
+TableRun readAndFit(std::FILE *table, std::FILE *messages, const std::vector<float> &tau,
+                    const std::optional<JWindow> &window, float NOISE)
 {
     TableRun run;
     run.fits = FitTable(static_cast<int>(tau.size()));

@@ -7,8 +7,9 @@
 #include <cstring>
 #include <random>
 
+#include "fit/classic_fit.h"
 #include "fit/fit.h"
-#include "fit/table_fit.h"
+#include "fit/peak_fit.h"
 #include "fixtures.h"
 
 namespace {

@@ -19,37 +19,23 @@
 // plain fit only when it is clearly better, so tables the plain fit got
 // right print exactly what they always printed. Both signs are tried, as a
 // fit started at positive A can end in a minimum of the other sign.
-#include "fit/table_fit.h"
+#include "fit/classic_fit.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "fit/j_search.h"
+#include "fit/peak_fit.h"
+#include "fit/sine_model.h"
 
 float rmsAt(float A, float J, const FitData &data)
 {
     return F(Params{A, J}, data);
 }
 
-// The largest |a_k|: the peak's size, which sets both the scale of the
-// normalised fits and the bar they must clear.
-float largestIntensity(const FitData &data)
-{
-    float m = 0.0f;
-    for (int k = 0; k < data.n; ++k)
-        m = std::fmax(m, std::fabs(data.a[k]));
-    return m;
-}
-
 PeakFit plainFit(const FitData &data, long cap)
 {
-    const SimplexRun run = simplex(data, Params{1.1f, 260.0f}, cap);
-    PeakFit fit;
-    fit.A = run.at.A;
-    fit.J = run.at.J;
-    fit.rms = run.rms;
-    return fit;
+    return fitOfRun(simplex(data, Params{1.1f, 260.0f}, cap));
 }
 
 // a_k / (sigma s) with s = 2^(e - 1), and back: ldexp is that division
@@ -62,15 +48,6 @@ PeakFit normalisedFit(const FitData &data, int e, int sigma, long cap)
     PeakFit fit = plainFit(FitData{data.tau, scaled.data(), data.n}, cap);
     fit.A = std::ldexp(fit.A, e - 1) * static_cast<float>(sigma);
     fit.rms = rmsAt(fit.A, fit.J, data);
-    return fit;
-}
-
-PeakFit onBranchOf(PeakFit fit, float J)
-{
-    if ((fit.J < 0.0f && J > 0.0f) || (fit.J > 0.0f && J < 0.0f)) {
-        fit.A = -fit.A;
-        fit.J = -fit.J;
-    }
     return fit;
 }
 
@@ -87,8 +64,7 @@ PeakFit classicFit(const FitData &data)
     if (!(bar > 0.0))
         return plain;
 
-    int e = 0;
-    std::frexp(m, &e);  // m = f 2^e, f in [0.5, 1): m / 2^(e-1) in [1, 2)
+    const int e = unitExponent(m);
     // With s = 1 the +1 normalised fit is the plain fit itself.
     PeakFit best = e == 1 ? plain : normalisedFit(data, e, +1);
     const PeakFit negative = normalisedFit(data, e, -1);
@@ -102,18 +78,4 @@ PeakFit classicFit(const FitData &data)
     best = onBranchOf(best, 1.0f);
     best.refit = true;
     return best;
-}
-
-std::optional<JWindow> searchWindow(std::size_t delays, const std::optional<JWindow> &given)
-{
-    if (given)
-        return given;
-    if (delays > static_cast<std::size_t>(minDelays))
-        return defaultJWindow;
-    return std::nullopt;
-}
-
-PeakFit tableFit(const FitData &data, const std::optional<JWindow> &window)
-{
-    return window ? globalFit(data, *window) : classicFit(data);
 }
