@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-double sineAt(double J, float tau)
+double sineAt(double J, double tau)
 {
-    return std::sin((J * PI) * static_cast<double>(tau));
+    return std::sin((J * PI) * tau);
 }
 
-double modelAt(double A, double J, float tau)
+double modelAt(double A, double J, double tau)
 {
     return A * sineAt(J, tau);
 }

@@ -20,10 +20,10 @@
 #include "fit/fit.h"
 
 // sin(PI J tau), the product PI J formed first, as the fits form it.
-double sineAt(double J, float tau);
+double sineAt(double J, double tau);
 
 // A sin(PI J tau).
-double modelAt(double A, double J, float tau);
+double modelAt(double A, double J, double tau);
 
 // The sums at one J that RSS and A* are made of, over n points.
 struct Profile {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "fit/fit.h"
+#include "fit/sine_model.h"
 #include "output/plot_scale.h"
 #include "precision/fit_quality.h"
 #include "text/text.h"
@@ -66,7 +67,7 @@ std::string axes(const Axis &x, const Axis &y, const char *xName, const char *yN
 
 double model(const FitRecord &r, double tauSeconds)
 {
-    return static_cast<double>(r.A) * std::sin(PI * static_cast<double>(r.J) * tauSeconds);
+    return modelAt(r.A, r.J, tauSeconds);
 }
 
 // A label as SVG text: labels may hold the characters XML gives a meaning.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fit/fit.h"
+#include "fit/sine_model.h"
 
 namespace {
 
@@ -30,30 +31,13 @@ double shortestDelay(const std::vector<float> &tau)
 
 // The maximum of R in [a, b] (a < b) that a walk has bracketed: R at some
 // inner point is at least R at both ends. Golden-section search keeps the
-// bracket and shrinks it by 0.618 per step.
+// bracket and narrows it to searchTolerance (in at most 200 steps); the
+// maximum is put at the middle of the last bracket.
 double refineMaximum(double a, double b, double J, const std::vector<float> &tau)
 {
-    constexpr double g = 0.6180339887498949;  // (sqrt(5) - 1) / 2
-    double c = b - g * (b - a);
-    double d = a + g * (b - a);
-    double rc = aliasRms(c, J, tau);
-    double rd = aliasRms(d, J, tau);
-    for (int i = 0; i < 200 && b - a > searchTolerance; ++i) {
-        if (rc >= rd) {
-            b = d;
-            d = c;
-            rd = rc;
-            c = b - g * (b - a);
-            rc = aliasRms(c, J, tau);
-        } else {
-            a = c;
-            c = d;
-            rc = rd;
-            d = a + g * (b - a);
-            rd = aliasRms(d, J, tau);
-        }
-    }
-    return 0.5 * (a + b);
+    const auto minusR = [&](double Jprime) { return -aliasRms(Jprime, J, tau); };
+    const GoldenSection s = goldenSection(minusR, a, b, searchTolerance, 200);
+    return 0.5 * (s.lo + s.hi);
 }
 
 // The first local maximum of R on the points x_i = from + i step, i = 0..n
@@ -84,24 +68,20 @@ double firstMaximum(double from, double step, long n, double J, const std::vecto
 }  // namespace
 
 // N R^2 = y.y - (s.y)^2 / (s.s), with y_k = sin(PI J tau_k) and
-// s_k = sin(PI J' tau_k); |y|^2 / N where s.s = 0.
+// s_k = sin(PI J' tau_k) (sine_model.h's profile).
 double aliasRms(double Jprime, double J, const std::vector<float> &tau)
 {
     double yy = 0.0;
-    double sy = 0.0;
-    double ss = 0.0;
+    Profile p;
+    p.n = static_cast<int>(tau.size());
     for (const float t : tau) {
-        const double y = std::sin(PI * J * static_cast<double>(t));
-        const double s = std::sin(PI * Jprime * static_cast<double>(t));
+        const double y = sineAt(J, t);
+        const double s = sineAt(Jprime, t);
         yy += y * y;
-        sy += s * y;
-        ss += s * s;
+        p.sy += s * y;
+        p.ss += s * s;
     }
-    const double n = static_cast<double>(tau.size());
-    if (ss == 0.0)
-        return std::sqrt(yy / n);
-    // Rounding can leave y.y - (s.y)^2 / (s.s) a hair below 0 at J' = J.
-    return std::sqrt(std::max(yy - sy * sy / ss, 0.0) / n);
+    return std::sqrt(profileRss(p, yy) / p.n);
 }
 
 Basin basinOf(double J, const std::vector<float> &tau)

@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "fit/fit.h"
+#include "fit/sine_model.h"
+#include "precision/noise.h"
 #include "text/split_mix.h"
 
 namespace {
@@ -35,11 +37,11 @@ public:
         for (const float t : candidates) {
             const double tau = static_cast<double>(t);
             for (const double J : goal.Js) {
-                sines_.push_back(std::sin((J * PI) * tau));
+                sines_.push_back(sineAt(J, tau));
                 slopes_.push_back(PI * tau * std::cos((J * PI) * tau));
             }
             for (int i = 0; i < points_; ++i)
-                window_.push_back(std::sin((primeAt(i) * PI) * tau));
+                window_.push_back(sineAt(primeAt(i), tau));
         }
     }
 
@@ -105,7 +107,7 @@ private:
             double sy = 0.0;
             for (const int c : design)
                 sy += window_[c * points_ + i] * sines_[c * nJ + j];
-            r[i] = ss[i] > 0.0 ? std::max(yy - sy * sy / ss[i], 0.0) : yy;
+            r[i] = profileRss(Profile{sy, ss[i], static_cast<int>(design.size())}, yy);
         }
         // Down to the minimum at J, then out to the maxima on either side.
         int at =
@@ -209,11 +211,6 @@ std::vector<double> rankedValues(const std::vector<double> &Js)
     return kept;
 }
 
-double simulationNoise(float SN)
-{
-    return std::sqrt(1.0 / 3.0 - 2.0 / (PI * PI)) / (0.36 * std::fabs(static_cast<double>(SN)));
-}
-
 bool isBetter(const LinearScore &a, const LinearScore &b)
 {
     if (a.shortfall != b.shortfall)
@@ -225,7 +222,7 @@ double linearErrJ(double J, const std::vector<float> &tau, double sigma)
 {
     double aa = 0.0, aj = 0.0, jj = 0.0;
     for (const float t : tau) {
-        const double a = std::sin((J * PI) * static_cast<double>(t));
+        const double a = sineAt(J, t);
         const double d = PI * static_cast<double>(t) * std::cos((J * PI) * static_cast<double>(t));
         aa += a * a;
         aj += a * d;

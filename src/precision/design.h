@@ -46,10 +46,6 @@ constexpr float maxRankedStep = 10.0f;
 constexpr std::size_t maxRankedValues = 61;
 std::vector<double> rankedValues(const std::vector<double> &Js);
 
-// The standard deviation of the error simulation's noise at ratio SN,
-// relative to the peak: sqrt(1/3 - 2/PI^2) / (0.36 SN).
-double simulationNoise(float SN);
-
 // A design's rank: first how far it falls short of the alias margin at its
 // worst J (in units of sigma; 0 when acceptable), then its worst sigma_J.
 struct LinearScore {

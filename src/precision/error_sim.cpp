@@ -7,6 +7,7 @@
 
 #include "fit/fit.h"
 #include "fit/peak_fit.h"
+#include "fit/sine_model.h"
 #include "precision/basin.h"
 #include "precision/noise.h"
 
@@ -29,8 +30,7 @@ PeakFit trialFit(const FitData &data, double J, const std::optional<JWindow> &wi
 
 float noisyIntensity(double A, double J, float tau, float noise)
 {
-    const double phase = (J * PI) * static_cast<double>(tau);
-    return static_cast<float>((std::sin(phase) + static_cast<double>(noise)) * A);
+    return static_cast<float>((sineAt(J, tau) + static_cast<double>(noise)) * A);
 }
 
 Clock monteCarloClock(const std::optional<std::uint32_t> &seed)

@@ -1,5 +1,7 @@
 #include "precision/fit_quality.h"
 
+#include "fit/sine_model.h"
+
 #include <cmath>
 
 double chiSquare(const FitData &data, NoiseKind kind, const PeakNoise &peak)
@@ -12,7 +14,7 @@ double chiSquare(const FitData &data, NoiseKind kind, const PeakNoise &peak)
             return NAN;
         if (sigma == 0.0)
             continue;
-        const double model = peak.A * std::sin((peak.J * PI) * static_cast<double>(tau[k]));
+        const double model = modelAt(peak.A, peak.J, tau[k]);
         const double r = (model - static_cast<double>(data.a[k])) / sigma;
         chi2 += r * r;
     }

@@ -22,7 +22,8 @@ float grand(float ratio, Generator *g)
         if (!(static_cast<double>(u) > c))
             break;
     }
-    return static_cast<float>(static_cast<double>(b) * (1.0 / (static_cast<double>(ratio) * 0.36)));
+    return static_cast<float>(static_cast<double>(b) *
+                              (1.0 / (static_cast<double>(ratio) * grandScale)));
 }
 
 // Mixing after every argument, not once over their sum or xor, is what keeps
@@ -43,4 +44,10 @@ std::uint64_t labelKey(std::string_view label)
         h *= 0x100000001b3u;
     }
     return h;
+}
+
+double simulationNoise(float SN)
+{
+    return std::sqrt(1.0 / 3.0 - 2.0 / (PI * PI)) /
+           (grandScale * std::fabs(static_cast<double>(SN)));
 }

@@ -44,6 +44,14 @@ static_assert(!std::is_copy_constructible_v<Generator> && !std::is_copy_assignab
 // drawn from *g.
 float grand(float ratio, Generator *g);
 
+// grand's scale: its values are b / (grandScale ratio), b of standard
+// deviation sqrt(1/3 - 2/pi^2), just above grandScale.
+constexpr double grandScale = 0.36;
+
+// The standard deviation of grand(SN)'s values: sqrt(1/3 - 2/PI^2) /
+// (grandScale |SN|), the noise of a simulated peak relative to its size.
+double simulationNoise(float SN);
+
 // The seed of trial `trial` of the peak with key `peakKey` in a run with base
 // `base` (the --seed value, or the clock read once per run):
 //   h = splitMix64(base), h = splitMix64(h ^ peakKey), h = splitMix64(h ^ trial)

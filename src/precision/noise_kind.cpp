@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fit/fit.h"
+#include "fit/sine_model.h"
 
 double pointSigma(NoiseKind kind, const PeakNoise &peak, const std::vector<float> &tau, int k)
 {
@@ -20,7 +21,7 @@ double pointSigma(NoiseKind kind, const PeakNoise &peak, const std::vector<float
     }
     if (k == 0)
         return 0.0;
-    auto z = [&](int i) { return peak.A * std::sin((peak.J * PI) * static_cast<double>(tau[i])); };
+    auto z = [&](int i) { return modelAt(peak.A, peak.J, tau[i]); };
     return std::sqrt(z(0) * z(0) + z(k) * z(k)) / snr;
 }
 

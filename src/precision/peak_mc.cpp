@@ -4,6 +4,7 @@
 
 #include "fit/fit.h"
 #include "fit/peak_fit.h"
+#include "fit/sine_model.h"
 #include "precision/basin.h"
 #include "precision/error_sim.h"
 #include "precision/noise.h"
@@ -25,7 +26,7 @@ void drawTrial(NoiseKind kind, const FitRecord &r, const std::vector<float> &tau
     }
     const double A = r.A;
     const double J = r.J;
-    auto model = [&](int i) { return A * std::sin((J * PI) * static_cast<double>(tau[i])); };
+    auto model = [&](int i) { return modelAt(A, J, tau[i]); };
     if (kind == NoiseKind::HeightUnits) {
         // grand(S/N) has a spread of 1 / S/N: times HEIGHT, the noise level.
         const double height = std::fabs(static_cast<double>(r.height));

@@ -174,12 +174,19 @@ TEST(BasinOf, CoversTheWholeAxisAtZeroAndNothingWithoutAJOrDelays)
 // million steps to find that out).
 TEST(BasinOf, HasOpenEndsWhereNoMaximumIsFound)
 {
-    for (const std::vector<float> &tau :
-         {std::vector<float>{0.005f, 0.005f, 0.005f}, std::vector<float>{1e-30f, 2e-30f, 3e-30f}}) {
-        const Basin b = basinOf(300.0, tau);
-        EXPECT_EQ(b.lo, 0.0);
-        EXPECT_EQ(b.hi, inf);
-    }
+    const Basin b = basinOf(300.0, {1e-30f, 2e-30f, 3e-30f});
+    EXPECT_EQ(b.lo, 0.0);
+    EXPECT_EQ(b.hi, inf);
+}
+
+// Three equal delays of 5 ms fit every J alike (R = 0) but where the sine
+// vanishes, at 200 and 400 Hz: no amplitude fits there, so R is |y| / sqrt(N),
+// its greatest value, and those are the basin's ends.
+TEST(BasinOf, EndsWhereEverySineVanishes)
+{
+    const Basin b = basinOf(300.0, {0.005f, 0.005f, 0.005f});
+    EXPECT_NEAR(b.lo, 200.0, 1.0);
+    EXPECT_NEAR(b.hi, 400.0, 1.0);
 }
 
 // A trial on the peak's branch is in when it lies between the ends (which

@@ -17,6 +17,7 @@
 #include "precision/basin.h"
 #include "precision/design.h"
 #include "precision/j_scan.h"
+#include "precision/noise.h"
 
 namespace {
 
