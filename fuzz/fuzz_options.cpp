@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/delay_set.h"
-#include "cli/extension_options.h"
+#include "cli/long_options.h"
 #include "cli/run_control.h"
 #include "cli/run_warnings.h"
 #include "cli/settings.h"

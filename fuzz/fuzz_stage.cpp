@@ -29,7 +29,7 @@
 #include "modes/table_mode.h"
 #include "output/report.h"
 #include "output/svg_plot.h"
-#include "reading/peak_table.h"
+#include "reading/peak_line.h"
 #include "reading/table_reader.h"
 #include "table_lines.h"
 #include "text/stage_end.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "reading/peak_table.h"
+#include "reading/peak_line.h"
 #include "reading/table_reader.h"
 #include "table_lines.h"
 

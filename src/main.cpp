@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "cli/extension_options.h"
+#include "cli/long_options.h"
 #include "cli/run_control.h"
 #include "cli/settings.h"
 #include "cli/stray_words.h"
@@ -13,22 +13,39 @@
 #include "modes/planning_mode.h"
 #include "modes/simulation_mode.h"
 #include "modes/table_mode.h"
+#include "output/report_flush.h"
+#include "output/run_streams.h"
 #include "text/stage_end.h"
 
 namespace {
 
-// The run's last words on `messages`, and its exit status.
-int finish(const StageEnd &end, std::FILE *messages)
+// The run's last words on `messages` (then its reason on standard error).
+StageEnd finish(const StageEnd &end, std::FILE *messages)
 {
     std::fputs(end.lastWords.c_str(), messages);
     if (!end.reason.empty()) {
         std::fflush(messages);
         std::fputs(end.reason.c_str(), stderr);
     }
-    return end.status;
+    return end;
 }
 
-int run(int argc, char **argv)
+StageEnd exitWith(int status)
+{
+    return StageEnd{status, ""};
+}
+
+// The stage the settings ask for.
+StageEnd runMode(const Settings &settings, const RunStreams &streams)
+{
+    if (settings.jScan)
+        return jScanStage(settings, streams);
+    if (settings.SIM_ERR != 0)
+        return errorSimulationStage(settings, streams);
+    return tableMode(settings, streams);
+}
+
+StageEnd run(int argc, char **argv)
 {
     Settings settings;
     std::vector<std::string> words;
@@ -44,17 +61,17 @@ int run(int argc, char **argv)
         return finish(stopWith("kova: " + error), messages);
     if (settings.help) {
         printUsage(stdout);
-        return 0;
+        return exitWith(0);
     }
     if (settings.version) {
         std::printf("kova %s\n", KOVA_VERSION);
-        return 0;
+        return exitWith(0);
     }
 
     if (argc == 1) {
         std::printf("......\n");
         std::printf("Type <kova -help> for usage instruction\n");
-        return 1;
+        return exitWith(1);
     }
 
     for (const std::string &warning : strayWordWarnings(words))
@@ -65,18 +82,16 @@ int run(int argc, char **argv)
     const std::string planning = planningProblem(settings);
     if (!planning.empty())
         return finish(stopWith("kova: " + planning), messages);
-    if (settings.SIM_ERR != 0)
-        return finish(errorSimulationStage(settings, messages), messages);
-    return finish(tableMode(settings, messages), messages);
+    return finish(runMode(settings, {stdout, messages, stderr}), messages);
 }
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    std::atexit(close_stdout);
+    StageEnd end;
     try {
-        return run(argc, argv);
+        end = run(argc, argv);
     } catch (const std::bad_alloc &) {
         // Out of memory anywhere, the Monte Carlo's threads included (their
         // failure comes back here). Every report line is printed whole, so
@@ -84,6 +99,7 @@ int main(int argc, char **argv)
         // removed on the way out.
         std::fflush(stdout);
         std::fputs("kova: out of memory\n", stderr);
-        return 1;
+        end = exitWith(1);
     }
+    return closeOutput(end.status, end.reportWriteError);
 }

@@ -15,9 +15,9 @@
 #include "cli/classic_line.h"
 #include "cli/delay_set.h"
 #include "cli/run_warnings.h"
+#include "text/number_word.h"
 #include "text/shown_text.h"
 #include "text/text.h"
-#include "text/whole_number.h"
 
 namespace {
 
@@ -175,49 +175,4 @@ StageEnd input(const std::vector<std::string> &words, Settings *settings)
         break;
     }
     return wentOn();
-}
-
-namespace {
-
-// The reason a flush of standard output failed, for close_stdout to give:
-// the stream keeps only a flag, and close_stdout runs from atexit, where
-// nothing can be handed to it.
-int stdoutFailure = 0;
-
-[[noreturn]] void writeFailed(int error)
-{
-    if (error != 0)
-        std::fprintf(stderr, "kova: write error: %s\n", std::strerror(error));
-    else
-        std::fprintf(stderr, "kova: write error\n");
-    std::_Exit(1);
-}
-
-}  // namespace
-
-void flushReport()
-{
-    if (std::fflush(stdout) == 0)
-        return;
-    stdoutFailure = errno;
-    if (stdoutFailure != EPIPE)
-        writeFailed(stdoutFailure);
-}
-
-// Buffered output only fails when it is flushed, so a full disk or a closed
-// pipe would otherwise go unnoticed and the run would still end with status 0.
-// A warning lost on standard error fails the run too, though it cannot say so.
-void close_stdout()
-{
-    bool failed = std::ferror(stdout) != 0;
-    int error = stdoutFailure;
-    if (std::fclose(stdout) != 0) {
-        failed = true;
-        if (error == 0)
-            error = errno;
-    }
-    if (failed)
-        writeFailed(error);
-    if (std::fflush(stderr) != 0 || std::ferror(stderr) != 0)
-        std::_Exit(1);
 }

@@ -26,14 +26,4 @@ InputStop readOptions(const std::vector<std::string> &words, Settings *settings,
 // value. Prints nothing itself.
 StageEnd input(const std::vector<std::string> &words, Settings *settings);
 
-// Registered with atexit: turns a failed write of standard output (said on
-// standard error) or of standard error into status 1.
-void close_stdout();
-
-// Writes out the report printed so far, so that nothing can cut it later (a
-// signal while the picture is written). A failed write ends the program as
-// close_stdout does, except a closed pipe (| head): the picture is still
-// written then, and the write error reported at the end.
-void flushReport();
-
 #endif

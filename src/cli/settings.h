@@ -43,4 +43,10 @@ struct Settings {
     std::optional<DelayRange> delayRange;  // --delay-range MIN,MAX: where they may lie
 };
 
+// --seed's N, if it was given.
+inline std::optional<std::uint32_t> givenSeed(const Settings &settings)
+{
+    return settings.seedGiven ? std::optional<std::uint32_t>(settings.seed) : std::nullopt;
+}
+
 #endif

@@ -8,10 +8,10 @@
 #include <cstddef>
 
 #include "cli/classic_line.h"
-#include "cli/extension_options.h"
+#include "cli/long_options.h"
+#include "text/number_word.h"
 #include "text/shown_text.h"
 #include "text/text.h"
-#include "text/whole_number.h"
 
 namespace {
 

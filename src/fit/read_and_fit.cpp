@@ -7,7 +7,7 @@
 
 #include "fit/peak_fit.h"
 #include "reading/line_reader.h"
-#include "reading/peak_table.h"
+#include "reading/peak_line.h"
 #include "reading/table_reader.h"
 
 namespace {

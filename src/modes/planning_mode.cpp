@@ -1,7 +1,5 @@
 #include "modes/planning_mode.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,9 +12,12 @@
 #include "fit/peak_fit.h"
 #include "output/output_file.h"
 #include "output/report.h"
+#include "output/report_flush.h"
 #include "output/scan_plot.h"
+#include "output/terminal_progress.h"
 #include "precision/design.h"
 #include "precision/j_scan.h"
+#include "precision/noise.h"
 
 namespace {
 
@@ -58,23 +59,6 @@ std::string delayList(const std::vector<float> &delays)
     return s;
 }
 
-std::uint64_t monteCarloBase(const Settings &settings)
-{
-    return settings.seedGiven ? settings.seed : static_cast<std::uint64_t>(std::time(nullptr));
-}
-
-// "\rkova: WHAT: K of N J values" on a terminal only.
-std::function<void(std::size_t)> progressLine(const std::string &what, std::size_t total)
-{
-    if (isatty(STDERR_FILENO) == 0)
-        return nullptr;
-    return [what, total](std::size_t done) {
-        std::fprintf(stderr, "\rkova: %s: %zu of %zu J values", what.c_str(), done, total);
-        if (done == total)
-            std::fprintf(stderr, "\r%*s\r", 60, "");
-    };
-}
-
 // Delays of a second or more are almost surely meant as milliseconds.
 void warnLongDelayRange(const Settings &settings, std::FILE *messages)
 {
@@ -97,13 +81,19 @@ void warnBeyondWindow(const Settings &settings, const std::optional<JWindow> &wi
                      static_cast<double>(window->lo), static_cast<double>(window->hi));
 }
 
-StageEnd writePicture(const Settings &settings, const std::vector<ScanSeries> &series)
+// The picture, once the report is out (report_flush.h).
+StageEnd writePicture(const Settings &settings, const std::vector<ScanSeries> &series,
+                      std::FILE *report)
 {
-    std::string error;
-    const auto picture = [&](std::FILE *out) { writeScanSvg(out, series, settings.SN); };
-    if (!settings.plotFile.empty() && !writeOutputFile(settings.plotFile, "", picture, &error))
-        return stopWith("kova: " + error);
-    return wentOn();
+    if (settings.plotFile.empty())
+        return wentOn();
+    return flushReportThen(report, [&] {
+        std::string error;
+        const auto picture = [&](std::FILE *out) { writeScanSvg(out, series, settings.SN); };
+        if (!writeOutputFile(settings.plotFile, "", picture, &error))
+            return stopWith("kova: " + error);
+        return wentOn();
+    });
 }
 
 struct Checked {
@@ -138,11 +128,12 @@ Checked confirmedDesign(std::vector<std::vector<float>> designs, const std::vect
     if (designs.size() > designsChecked)
         designs.resize(designsChecked);
     designs.push_back(evenly);
-    const std::uint64_t base = monteCarloBase(settings);
+    const std::uint64_t base = seedBase(givenSeed(settings));
     const std::vector<double> checked = rankedValues(Js);
     auto scan = [&](const std::vector<float> &tau, const std::vector<double> &at,
                     const std::string &what) {
-        return scanErrors(settings.SN, at, tau, window, base, progressLine(what, at.size()));
+        return scanErrors(settings.SN, at, tau, window, base,
+                          terminalProgress(what, at.size(), "J values"));
     };
     Checked best;
     for (std::size_t k = 0; k < designs.size(); ++k) {
@@ -164,32 +155,34 @@ Checked confirmedDesign(std::vector<std::vector<float>> designs, const std::vect
     return best;
 }
 
-void printComparison(const Checked &suggested, const std::vector<ScanRow> &even, int n)
+void printComparison(std::FILE *report, const Checked &suggested, const std::vector<ScanRow> &even,
+                     int n)
 {
-    std::printf("--delays %s\n", delayList(suggested.delays).c_str());
-    std::printf("Worst ERR_J: %.3f Hz suggested, %.3f Hz spread evenly; largest ALIAS: %.1f%% "
-                "suggested, %.1f%% spread evenly\n",
-                worstErrJ(suggested.rows), worstErrJ(even), 100.0 * worstAlias(suggested.rows),
-                100.0 * worstAlias(even));
-    std::printf("Suggested %d delays:\n", n);
-    printScanRows(stdout, suggested.rows);
+    std::fprintf(report, "--delays %s\n", delayList(suggested.delays).c_str());
+    std::fprintf(report,
+                 "Worst ERR_J: %.3f Hz suggested, %.3f Hz spread evenly; largest ALIAS: %.1f%% "
+                 "suggested, %.1f%% spread evenly\n",
+                 worstErrJ(suggested.rows), worstErrJ(even), 100.0 * worstAlias(suggested.rows),
+                 100.0 * worstAlias(even));
+    std::fprintf(report, "Suggested %d delays:\n", n);
+    printScanRows(report, suggested.rows);
 }
 
 StageEnd designStage(const Settings &settings, const std::vector<double> &Js,
-                     const std::optional<JWindow> &window, std::FILE *messages)
+                     const std::optional<JWindow> &window, const RunStreams &streams)
 {
+    std::FILE *const messages = streams.messages;
+    std::FILE *const report = streams.report;
     const int n = settings.design;
     const DelayRange range = settings.delayRange.value_or(defaultDelayRange);
     const std::vector<double> ranked =
         rankedValues(scanValues(*settings.jScan, std::min(settings.jStep, maxRankedStep)));
     const DesignGoal goal{n, ranked, settings.SN, window.value_or(defaultJWindow)};
+    const std::function<void(std::size_t)> progress =
+        terminalProgress("--design", designStarts, "searches");
     std::function<void(int)> searched;
-    if (isatty(STDERR_FILENO) != 0)
-        searched = [](int done) {
-            std::fprintf(stderr, "\rkova: --design: %d of %d searches", done, designStarts);
-            if (done == designStarts)
-                std::fprintf(stderr, "\r%*s\r", 60, "");
-        };
+    if (progress)
+        searched = [progress](int done) { progress(static_cast<std::size_t>(done)); };
     const std::vector<std::vector<float>> designs =
         rankedDesigns(goal, candidateDelays(range), designStarts, searched);
     const std::vector<float> evenly = evenDelays(n, range);
@@ -197,15 +190,16 @@ StageEnd designStage(const Settings &settings, const std::vector<double> &Js,
     const Checked suggested =
         confirmedDesign(designs, evenly, settings, Js, window, &even, messages);
     if (settings.tsv) {
-        writeScanTsvHeader(stdout, true);
-        writeScanTsvRows(stdout, suggested.rows, "suggested", delayList(suggested.delays));
-        writeScanTsvRows(stdout, even, "even", delayList(evenly));
+        writeScanTsvHeader(report, true);
+        writeScanTsvRows(report, suggested.rows, "suggested", delayList(suggested.delays));
+        writeScanTsvRows(report, even, "even", delayList(evenly));
     } else {
-        printComparison(suggested, even, n);
-        std::printf("%d delays spread evenly, --delays %s:\n", n, delayList(evenly).c_str());
-        printScanRows(stdout, even);
+        printComparison(report, suggested, even, n);
+        std::fprintf(report, "%d delays spread evenly, --delays %s:\n", n,
+                     delayList(evenly).c_str());
+        printScanRows(report, even);
     }
-    return writePicture(settings, {{"suggested", suggested.rows}, {"spread evenly", even}});
+    return writePicture(settings, {{"suggested", suggested.rows}, {"spread evenly", even}}, report);
 }
 
 }  // namespace
@@ -239,9 +233,10 @@ std::string planningProblem(const Settings &settings)
     return "";
 }
 
-StageEnd jScanStage(const Settings &settings, std::FILE *messages)
+StageEnd jScanStage(const Settings &settings, const RunStreams &streams)
 {
-    printRunWarnings(settings, messages, stderr);
+    std::FILE *const messages = streams.messages;
+    printRunWarnings(settings, messages, streams.notes);
     const std::size_t n =
         settings.design != 0 ? static_cast<std::size_t>(settings.design) : settings.tau.size();
     const std::optional<JWindow> window = searchWindow(n, settings.jRange);
@@ -249,15 +244,15 @@ StageEnd jScanStage(const Settings &settings, std::FILE *messages)
     warnLongDelayRange(settings, messages);
     const std::vector<double> Js = scanValues(*settings.jScan, settings.jStep);
     if (settings.design != 0)
-        return designStage(settings, Js, window, messages);
+        return designStage(settings, Js, window, streams);
     const std::vector<ScanRow> rows =
-        scanErrors(settings.SN, Js, settings.tau, window, monteCarloBase(settings),
-                   progressLine("--j-scan", Js.size()));
+        scanErrors(settings.SN, Js, settings.tau, window, seedBase(givenSeed(settings)),
+                   terminalProgress("--j-scan", Js.size(), "J values"));
     if (settings.tsv) {
-        writeScanTsvHeader(stdout, false);
-        writeScanTsvRows(stdout, rows);
+        writeScanTsvHeader(streams.report, false);
+        writeScanTsvRows(streams.report, rows);
     } else {
-        printScanRows(stdout, rows);
+        printScanRows(streams.report, rows);
     }
-    return writePicture(settings, {{"", rows}});
+    return writePicture(settings, {{"", rows}}, streams.report);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/settings.h"
+#include "output/run_streams.h"
 #include "text/stage_end.h"
 
 // What is wrong with the planning options of a run as a whole (each was
@@ -20,6 +21,6 @@ std::string planningProblem(const Settings &settings);
 // picture with --plot; with --design, the suggested delays first, then the
 // rows for them and for as many delays spread evenly. A picture that
 // cannot be written stops the run with status 1.
-StageEnd jScanStage(const Settings &settings, std::FILE *messages);
+StageEnd jScanStage(const Settings &settings, const RunStreams &streams);
 
 #endif

@@ -10,28 +10,22 @@
 #include <ctime>
 #include <thread>
 
-#include "cli/run_control.h"
 #include "cli/run_warnings.h"
 #include "fit/peak_fit.h"
 #include "fit/read_and_fit.h"
 #include "output/output_check.h"
 #include "output/output_file.h"
 #include "output/report.h"
+#include "output/report_flush.h"
 #include "output/svg_plot.h"
+#include "output/terminal_progress.h"
 #include "precision/fit_quality.h"
+#include "precision/noise.h"
 #include "precision/noise_kind.h"
 #include "precision/peak_mc.h"
 #include "text/shown_text.h"
 
 namespace {
-
-// The trials' seeds come from --seed's N, or from the clock read once.
-std::uint64_t monteCarloBase(const Settings &settings)
-{
-    if (settings.seedGiven)
-        return settings.seed;
-    return static_cast<std::uint64_t>(std::time(nullptr));
-}
 
 // A peak whose noise is as large as its signal has no precision to tell;
 // say so, so that its nan is not taken for a failure.
@@ -130,18 +124,11 @@ void noteMismatches(const FitTable &fits, int dof, std::FILE *err)
 
 std::vector<Precision> precisionOf(const FitTable &fits, const Settings &settings, NoiseKind kind)
 {
-    // Progress only for a person watching: a script's stderr stays clean.
-    const bool showProgress = isatty(STDERR_FILENO) != 0;
-    auto progress = [&](size_t done) {
-        std::fprintf(stderr, "\rkova: --mc: %zu of %zu peaks", done, fits.reported());
-        if (done == fits.reported())
-            std::fprintf(stderr, "\r%*s\r", 40, "");
-    };
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     const TrialDesign design{settings.tau, searchWindow(settings.tau.size(), settings.jRange),
                              kind};
-    return peaksPrecision(fits, design, monteCarloBase(settings), threads,
-                          showProgress ? std::function<void(size_t)>(progress) : nullptr);
+    return peaksPrecision(fits, design, seedBase(givenSeed(settings)), threads,
+                          terminalProgress("--mc", fits.reported(), "peaks"));
 }
 
 // "-" is standard input, as for other Unix tools; messages call it that.
@@ -171,19 +158,9 @@ std::string shownName(const std::string &name)
     return name == "-" ? "standard input" : quoteName(name);
 }
 
-// The report is written out before the picture, so that nothing can cut it
-// then; standard output the way its exit check expects (run_control.h).
-void flushWritten(std::FILE *report)
-{
-    if (report == stdout)
-        flushReport();
-    else
-        std::fflush(report);
-}
-
 }  // namespace
 
-StageEnd tableMode(const Settings &settings, std::FILE *messages)
+StageEnd tableMode(const Settings &settings, const RunStreams &streams)
 {
     if (settings.mc && settings.NOISE == 0.0f)
         return stopWith("kova: --mc needs the noise level (-noise): each peak's trials draw noise "
@@ -198,7 +175,7 @@ StageEnd tableMode(const Settings &settings, std::FILE *messages)
         return end;
     }
     // The table stays open until the program ends.
-    return peakTableStage(settings, {table, stdout, messages, stderr});
+    return peakTableStage(settings, {table, streams.report, streams.messages, streams.notes});
 }
 
 StageEnd peakTableStage(const Settings &settings, const TableStreams &streams)
@@ -248,12 +225,13 @@ StageEnd peakTableStage(const Settings &settings, const TableStreams &streams)
     noteMismatches(fits, fitDegreesOfFreedom(static_cast<int>(settings.tau.size())), streams.notes);
     if (settings.plotFile.empty())
         return wentOn();
-    flushWritten(streams.report);
-    std::string error;
-    const auto picture = [&](std::FILE *out) {
-        writeFitsSvg(out, fits, precision, settings.tau, kind);
-    };
-    if (!writeOutputFile(settings.plotFile, settings.nmrDrawTab, picture, &error))
-        return stopWith("kova: " + error);
-    return wentOn();
+    return flushReportThen(streams.report, [&] {
+        std::string error;
+        const auto picture = [&](std::FILE *out) {
+            writeFitsSvg(out, fits, precision, settings.tau, kind);
+        };
+        if (!writeOutputFile(settings.plotFile, settings.nmrDrawTab, picture, &error))
+            return stopWith("kova: " + error);
+        return wentOn();
+    });
 }

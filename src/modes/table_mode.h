@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "cli/settings.h"
+#include "output/run_streams.h"
 #include "text/stage_end.h"
 
 // Where the stage reads and writes. `messages` takes the warnings and notes
@@ -23,7 +24,7 @@ struct TableStreams {
 // (standard input for "-"), then peakTableStage with the report on standard
 // output and the notes on standard error. Stops with status 1 if the table
 // cannot be opened.
-StageEnd tableMode(const Settings &settings, std::FILE *messages);
+StageEnd tableMode(const Settings &settings, const RunStreams &streams);
 
 // The table read, fitted and reported (with --mc, the precision of every
 // peak; with --plot, the picture). Stops with status 1 if the table cannot

@@ -1,6 +1,7 @@
 #include "precision/noise.h"
 
 #include <cmath>
+#include <ctime>
 
 #include "fit/fit.h"
 #include "text/split_mix.h"
@@ -50,4 +51,9 @@ double simulationNoise(float SN)
 {
     return std::sqrt(1.0 / 3.0 - 2.0 / (PI * PI)) /
            (grandScale * std::fabs(static_cast<double>(SN)));
+}
+
+std::uint64_t seedBase(const std::optional<std::uint32_t> &seed)
+{
+    return seed ? *seed : static_cast<std::uint64_t>(std::time(nullptr));
 }

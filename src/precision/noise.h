@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
@@ -60,6 +61,10 @@ double simulationNoise(float SN);
 // give distinct 64-bit h; only the cut to 32 bits can make two seeds equal,
 // as often as for random numbers.
 std::uint32_t trialSeed(std::uint64_t base, std::uint64_t peakKey, std::uint32_t trial);
+
+// The base of a run's trial seeds: the seed given (--seed N), else the
+// clock, read once.
+std::uint64_t seedBase(const std::optional<std::uint32_t> &seed);
 
 // The key of a peak assigned a residue label rather than a number (a numbered
 // peak's key is its number): the 64-bit FNV-1a hash of the label's bytes,

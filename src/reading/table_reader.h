@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "reading/peak_table.h"
+#include "reading/peak_line.h"
 #include "reading/table_layout.h"
 
 class TableReader {

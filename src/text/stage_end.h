@@ -23,6 +23,9 @@ struct StageEnd {
     // flushed), where a terminal shows both in that order: why a stage
     // failed, beside the classic message.
     std::string reason;
+    // The errno of a failed write of the report that the run went on after
+    // (a closed pipe: the picture is still written); main says it at the end.
+    int reportWriteError = 0;
 
     // Whether the run ends here rather than going on to its next stage.
     bool stops() const { return status != 0; }

@@ -1,7 +1,7 @@
 // The nmrDraw peak table's line format: which lines are peaks, and how a
 // peak line's fields are read, as the table's header lines lay them out.
-#ifndef KOVA_PEAK_TABLE_H
-#define KOVA_PEAK_TABLE_H
+#ifndef KOVA_PEAK_LINE_H
+#define KOVA_PEAK_LINE_H
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "text/whole_number.h"
+#include "text/number_word.h"
 
 #include <cstdlib>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/extension_options.h"
+#include "cli/long_options.h"
 #include "cli/settings.h"
 #include "fit/fit.h"
 #include "run_kova.h"

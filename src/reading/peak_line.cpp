@@ -7,7 +7,7 @@
 // would otherwise hand the wrong numbers to the fit, and nobody would
 // notice. A seriesTab table names its columns, intensities included, so
 // there only the fields kova uses are read.
-#include "reading/peak_table.h"
+#include "reading/peak_line.h"
 
 #include <climits>
 #include <cmath>

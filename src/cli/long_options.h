@@ -9,8 +9,8 @@
 // would otherwise swallow the next option and write a file named -noise.
 // Another word beginning with -- is refused unless the classic options count
 // it as theirs after extra dashes (--tau, --table).
-#ifndef KOVA_EXTENSION_OPTIONS_H
-#define KOVA_EXTENSION_OPTIONS_H
+#ifndef KOVA_LONG_OPTIONS_H
+#define KOVA_LONG_OPTIONS_H
 
 #include <string>
 #include <vector>

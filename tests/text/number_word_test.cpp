@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fixtures.h"
-#include "text/whole_number.h"
+#include "text/number_word.h"
 
 namespace {
 

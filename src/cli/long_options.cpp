@@ -1,13 +1,13 @@
-#include "cli/extension_options.h"
+#include "cli/long_options.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "fit/fit.h"
+#include "text/number_word.h"
 #include "text/shown_text.h"
 #include "text/text.h"
-#include "text/whole_number.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "fit/read_and_fit.h"
 #include "fixtures.h"
 #include "reading/line_reader.h"
-#include "reading/peak_table.h"
+#include "reading/peak_line.h"
 #include "run_kova.h"
 
 namespace {
