@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/settings.h"
+#include "fit/fit_choice.h"
 #include "fit/peak_fit.h"
 #include "precision/design.h"
 #include "precision/fit_quality.h"

@@ -12,6 +12,7 @@
 
 #include "cli/settings.h"
 #include "fit/classic_fit.h"
+#include "fit/fit_choice.h"
 #include "fit/peak_fit.h"
 #include "precision/basin.h"
 

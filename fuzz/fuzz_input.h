@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fit/fit.h"
+#include "fit/fit_choice.h"
 #include "fit/j_window.h"
 #include "fit/peak_fit.h"
 

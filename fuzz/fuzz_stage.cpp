@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "cli/settings.h"
+#include "fit/fit_choice.h"
 #include "fit/peak_fit.h"
 #include "fit/read_and_fit.h"
 #include "fuzz_input.h"

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 
+#include "fit/fit_choice.h"
 #include "fit/peak_fit.h"
 #include "reading/line_reader.h"
 #include "reading/peak_line.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fit/fit_choice.h"
 #include "fit/fit_table.h"
 #include "fit/j_window.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/run_warnings.h"
+#include "fit/fit_choice.h"
 #include "fit/peak_fit.h"
 #include "output/output_file.h"
 #include "output/report.h"

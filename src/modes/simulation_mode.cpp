@@ -1,6 +1,7 @@
 #include "modes/simulation_mode.h"
 
 #include "cli/run_warnings.h"
+#include "fit/fit_choice.h"
 #include "fit/peak_fit.h"
 #include "output/output_check.h"
 #include "output/output_file.h"

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "cli/run_warnings.h"
+#include "fit/fit_choice.h"
 #include "fit/peak_fit.h"
 #include "fit/read_and_fit.h"
 #include "output/output_check.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "fit/fit.h"
+#include "fit/fit_choice.h"
 #include "fit/peak_fit.h"
 #include "fit/sine_model.h"
 #include "precision/basin.h"

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "fit/fit_choice.h"
 #include "fit/j_window.h"
 #include <cstdint>
 #include <optional>

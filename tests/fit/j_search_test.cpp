@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fit/classic_fit.h"
+#include "fit/fit_choice.h"
 #include "fit/j_search.h"
 #include "fit/peak_fit.h"
 #include "fit/sine_model.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fit/fit_choice.h"
 #include "fit/peak_fit.h"
 #include "fixtures.h"
 #include "output/report.h"

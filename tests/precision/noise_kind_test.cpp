@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "fit/fit_choice.h"
 #include "fit/peak_fit.h"
 #include "fit/read_and_fit.h"
 #include "fixtures.h"

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "fit/fit_choice.h"
 #include "fit/peak_fit.h"
 #include "fit/read_and_fit.h"
 #include "output/report.h"
