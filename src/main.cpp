@@ -48,6 +48,8 @@ StageEnd runMode(const Settings &settings, const RunStreams &streams)
 StageEnd run(int argc, char **argv)
 {
     Settings settings;
+    if (argc > 1)
+        settings.words.assign(argv + 1, argv + argc);
     std::vector<std::string> words;
     std::string error;
     const bool understood = takeExtensions(argc, argv, &settings, &words, &error);

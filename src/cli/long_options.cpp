@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "fit/fit.h"
+#include "output/svg_plot.h"
 #include "text/number_word.h"
 #include "text/shown_text.h"
 #include "text/text.h"
@@ -59,6 +60,7 @@ const char *const plotTakes = "the name of the SVG file to write";
 const char *const delaysTakes = "3 to 64 delays in seconds, comma-separated";
 const char *const jRangeTakes = "two numbers LO,HI in Hz with 0 <= LO < HI";
 const char *const intensitiesTakes = "first-ratios, reference-ratios or height-units";
+const char *const plotColumnsTakes = "a whole number of columns from 1 to 1000";
 
 std::string takeSeed(const std::string &text, Pass *pass)
 {
@@ -154,6 +156,19 @@ std::string takeIntensities(const std::string &text, Pass *pass)
         return givenTwice("--intensities", pass->intensitiesText, text);
     pass->settings->intensities = kind;
     pass->intensitiesText = text;
+    return "";
+}
+
+std::string takePlotColumns(const std::string &text, Pass *pass)
+{
+    const bool digits = !text.empty() && text.size() <= 4 &&
+                        text.find_first_not_of("0123456789") == std::string::npos;
+    const int n = digits ? std::stoi(text) : 0;
+    if (n < 1 || n > maxPlotColumns)
+        return std::string("--plot-columns takes ") + plotColumnsTakes + ", not " + quoted(text);
+    if (pass->settings->plotColumns != 0 && pass->settings->plotColumns != n)
+        return givenTwice("--plot-columns", std::to_string(pass->settings->plotColumns), text);
+    pass->settings->plotColumns = n;
     return "";
 }
 
@@ -257,6 +272,7 @@ const Valued valued[] = {{"--seed", seedTakes, takeSeed},
                          {"--delays", delaysTakes, takeDelays},
                          {"--j-range", jRangeTakes, takeJRange},
                          {"--intensities", intensitiesTakes, takeIntensities},
+                         {"--plot-columns", plotColumnsTakes, takePlotColumns},
                          {"--j-scan", jScanTakes, takeJScan},
                          {"--j-step", jStepTakes, takeJStep},
                          {"--design", designTakes, takeDesign},

@@ -34,6 +34,10 @@ struct Settings {
     std::string plotFile;                  // --plot FILE: an SVG of the fits; empty if not asked
     std::optional<JWindow> jRange;         // --j-range LO,HI: the window of the global J search
     std::optional<NoiseKind> intensities;  // --intensities KIND: how the table's were made
+    int plotColumns = 0;  // --plot-columns N: the picture's columns; 0 if not asked
+    // The command line's words after the program's name, as given: the
+    // pictures' headers name the options a picture was made with.
+    std::vector<std::string> words;
 
     // Planning the experiment (with -err).
     std::optional<JWindow> jScan;  // --j-scan LO,HI: the J values to simulate, Hz

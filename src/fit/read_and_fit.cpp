@@ -26,6 +26,7 @@ void fitPeak(const Peak &peak, long lineNumber, const std::vector<float> &tau,
                      "fitted\n",
                      lineNumber, static_cast<double>(fit.rms), static_cast<double>(fit.A),
                      static_cast<double>(fit.J));
+        ++run->notFitted;
         return;
     }
     FitRecord r;
@@ -87,6 +88,7 @@ TableRun readAndFit(std::FILE *table, std::FILE *messages, const std::vector<flo
         if (got == LineReader::Result::TooLong) {
             std::fprintf(messages, "Warning: line %ld: longer than %zu characters, skipped\n",
                          lineNumber, LineReader::maxLineLength);
+            ++run.notFitted;
             continue;
         }
         Peak peak;
@@ -96,10 +98,11 @@ TableRun readAndFit(std::FILE *table, std::FILE *messages, const std::vector<flo
             run.fits.sortForReport();
             return run;
         }
-        if (kind == PeakLine::Malformed)
+        if (kind == PeakLine::Malformed) {
             std::fprintf(messages, "Warning: line %ld: %s, line not fitted\n", lineNumber,
                          peak.problem.c_str());
-        else if (kind == PeakLine::Peak)
+            ++run.notFitted;
+        } else if (kind == PeakLine::Peak)
             fitPeak(peak, lineNumber, tau, window, NOISE, &run, messages);
     }
     run.fits.sortForReport();

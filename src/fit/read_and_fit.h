@@ -26,8 +26,9 @@ struct TableRun {
     // One fit per assignment; a later line's fit replaces an earlier one of
     // the same assignment.
     FitTable fits;
-    long fitted = 0;  // peak lines fitted
-    long refits = 0;  // of them, fits a normalised fit replaced
+    long fitted = 0;     // peak lines fitted
+    long refits = 0;     // of them, fits a normalised fit replaced
+    long notFitted = 0;  // peak lines with a warning instead of a fit
 };
 
 // Reads the table to its end, fits every assigned peak line at the delays

@@ -14,6 +14,7 @@
 #include "output/output_file.h"
 #include "output/report.h"
 #include "output/report_flush.h"
+#include "output/run_header.h"
 #include "output/scan_plot.h"
 #include "output/terminal_progress.h"
 #include "precision/design.h"
@@ -90,7 +91,9 @@ StageEnd writePicture(const Settings &settings, const std::vector<ScanSeries> &s
         return wentOn();
     return flushReportThen(report, [&] {
         std::string error;
-        const auto picture = [&](std::FILE *out) { writeScanSvg(out, series, settings.SN); };
+        const auto picture = [&](std::FILE *out) {
+            writeScanSvg(out, series, settings.SN, programWords(settings.words));
+        };
         if (!writeOutputFile(settings.plotFile, "", picture, &error))
             return stopWith("kova: " + error);
         return wentOn();
@@ -200,7 +203,9 @@ StageEnd designStage(const Settings &settings, const std::vector<double> &Js,
                      delayList(evenly).c_str());
         printScanRows(report, even);
     }
-    return writePicture(settings, {{"suggested", suggested.rows}, {"spread evenly", even}}, report);
+    return writePicture(
+        settings,
+        {{"suggested", suggested.rows, suggested.delays}, {"spread evenly", even, evenly}}, report);
 }
 
 }  // namespace
@@ -255,5 +260,5 @@ StageEnd jScanStage(const Settings &settings, const RunStreams &streams)
     } else {
         printScanRows(streams.report, rows);
     }
-    return writePicture(settings, {{"", rows}}, streams.report);
+    return writePicture(settings, {{"", rows, settings.tau}}, streams.report);
 }

@@ -7,6 +7,7 @@
 #include "output/output_file.h"
 #include "output/report.h"
 #include "output/report_flush.h"
+#include "output/run_header.h"
 #include "output/svg_plot.h"
 #include "precision/error_sim.h"
 
@@ -31,7 +32,10 @@ StageEnd errorSimulationStage(const Settings &settings, const RunStreams &stream
     return flushReportThen(streams.report, [&] {
         std::string error;
         // The simulation reads no table: nothing the picture could overwrite.
-        const auto picture = [&](std::FILE *out) { writeHistogramSvg(out, fittedJ, settings.SN); };
+        const auto picture = [&](std::FILE *out) {
+            writeHistogramSvg(out, fittedJ, settings.SN, settings.tau,
+                              programWords(settings.words));
+        };
         if (!writeOutputFile(settings.plotFile, "", picture, &error))
             return stopWith("kova: " + error);
         return wentOn();

@@ -18,6 +18,7 @@
 #include "output/output_file.h"
 #include "output/report.h"
 #include "output/report_flush.h"
+#include "output/run_header.h"
 #include "output/svg_plot.h"
 #include "output/terminal_progress.h"
 #include "precision/fit_quality.h"
@@ -226,10 +227,17 @@ StageEnd peakTableStage(const Settings &settings, const TableStreams &streams)
     noteMismatches(fits, fitDegreesOfFreedom(static_cast<int>(settings.tau.size())), streams.notes);
     if (settings.plotFile.empty())
         return wentOn();
+    FitsPicture about;
+    about.source = name;
+    about.kindGiven = settings.intensities.has_value();
+    about.NOISE = settings.NOISE;
+    about.notFitted = run.notFitted;
+    about.program = programWords(settings.words);
+    about.columns = settings.plotColumns;
     return flushReportThen(streams.report, [&] {
         std::string error;
         const auto picture = [&](std::FILE *out) {
-            writeFitsSvg(out, fits, precision, settings.tau, kind);
+            writeFitsSvg(out, fits, precision, settings.tau, kind, about);
         };
         if (!writeOutputFile(settings.plotFile, settings.nmrDrawTab, picture, &error))
             return stopWith("kova: " + error);

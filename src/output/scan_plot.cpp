@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "output/plot_scale.h"
+#include "output/run_header.h"
+#include "output/svg_text.h"
 #include "text/text.h"
 
 namespace {
@@ -80,7 +82,8 @@ double top(const std::vector<ScanSeries> &series, bool alias, double least)
 
 }  // namespace
 
-void writeScanSvg(std::FILE *out, const std::vector<ScanSeries> &series, float snr)
+void writeScanSvg(std::FILE *out, const std::vector<ScanSeries> &series, float snr,
+                  const std::string &program)
 {
     double lo = INFINITY, hi = -INFINITY;
     for (const ScanSeries &d : series)
@@ -92,12 +95,16 @@ void writeScanSvg(std::FILE *out, const std::vector<ScanSeries> &series, float s
     const Axis err{0.0, top(series, false, 1e-3), errBottom, errTop};
     const Axis alias{0.0, top(series, true, 2.0), aliasBottom, aliasTop};
 
-    std::string s = format("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" "
-                           "width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\" "
-                           "font-family=\"sans-serif\" font-size=\"15\">\n"
-                           "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n",
-                           width, height, width, height);
+    RunHeader run;
+    run.kind = "intensities: a simulated reference peak (A = 1) at each J, noise relative to A";
+    run.noise = format("S/N %g", static_cast<double>(snr));
+    for (const ScanSeries &d : series)
+        run.delays.push_back((d.name.empty() ? "" : d.name + ", ") +
+                             format("%zu delays: ", d.delays.size()) + delaysInMs(d.delays));
+    run.program = program;
+    const int top = runHeaderHeight(run) + 6;
+    std::string s = svgStart(std::max(width, runHeaderWidth(run)), top + height, 15) +
+                    runHeaderSvg(run, 10, 18) + format("<g transform=\"translate(0,%d)\">\n", top);
     s += format("<text x=\"%.1f\" y=\"30\" text-anchor=\"middle\" font-size=\"18\">Error of J "
                 "and alias share against J at S/N %.2f</text>\n",
                 width / 2.0, static_cast<double>(snr));
@@ -122,5 +129,5 @@ void writeScanSvg(std::FILE *out, const std::vector<ScanSeries> &series, float s
                          x.from + 12, errTop + 18 + 22 * i, colour, x.from + 42,
                          errTop + 24 + 22 * i, series[i].name.c_str());
     }
-    std::fputs("</svg>\n", out);
+    std::fputs("</g>\n</svg>\n", out);
 }

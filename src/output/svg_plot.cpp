@@ -4,36 +4,362 @@
 #include <cmath>
 #include <cstdio>
 
-#include "fit/fit.h"
 #include "fit/sine_model.h"
+#include "output/fit_flags.h"
 #include "output/plot_scale.h"
-#include "precision/fit_quality.h"
+#include "output/run_header.h"
+#include "output/sequence_plot.h"
+#include "output/svg_text.h"
 #include "text/text.h"
 
 namespace {
 
-// Panel geometry, in SVG user units (pixels).
-constexpr int panelWidth = 260;
-constexpr int panelHeight = 196;
-constexpr int columns = 5;
-constexpr double plotLeft = 52, plotRight = 12, plotTop = 46, plotBottom = 32;
-constexpr int curveSamples = 96;
-constexpr int legendHeight = 24;
+// The picture's margin and the panels' geometry, in SVG user units
+// (pixels). A panel's plot area is its box less the margins.
+constexpr int margin = 10;
+constexpr int panelWidth = 200;
+constexpr int panelHeight = 130;
+constexpr double plotLeft = 28, plotRight = 8, plotTop = 44, plotBottom = 18;
+constexpr int curveSamples = 64;
+constexpr int legendLine = 15;
+constexpr int captionHeight = 24;
+constexpr int minimumWidth = 720;
+// What stands above the grid in a typical picture, for choosing its columns.
+constexpr int typicalTop = 90 + 2 * legendLine + sequencePlotHeight + captionHeight;
+// Every panel's y-axis: intensity / |A| from -reach to reach; points beyond
+// are drawn at its edge as triangles.
+constexpr double reach = 1.25;
 
-// The frame of a panel that needs a second look, and the alias share above
-// which it does.
+// The frame of a flagged panel, and the colour of its reasons.
 constexpr const char *markColour = "#ff7f0e";
-constexpr float maxAlias = 0.05f;
+constexpr const char *reasonColour = "#d95f02";
 
-std::string header(int width, int height)
+// Frame, ticks with their numbers of one panel's plot area; its y ticks at
+// -1, 0 and 1, where every fit reaches.
+std::string panelAxes(const Axis &x, const Axis &y)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-           std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
-           std::to_string(width) + " " + std::to_string(height) +
-           "\" font-family=\"sans-serif\" font-size=\"10\">\n"
-           "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    std::string s = format("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" "
+                           "fill=\"none\" stroke=\"#888\"/>\n",
+                           x.from, y.to, x.to - x.from, y.from - y.to);
+    for (const double v : tickValues(x.lo, x.hi)) {
+        const double px = x.at(v);
+        s += format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#888\"/>", px,
+                    y.from, px, y.from + 3);
+        s += format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\" font-size=\"9\">", px,
+                    y.from + 12) +
+             compactNumber(v, 6) + "</text>\n";
+    }
+    for (const double v : {-1.0, 0.0, 1.0}) {
+        const double py = y.at(v);
+        s += format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#888\"/>",
+                    x.from - 3, py, x.from, py);
+        s += format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\" font-size=\"9\">%g</text>\n",
+                    x.from - 5, py + 3, v);
+    }
+    return s;
 }
+
+// Axis names for the y-axis every panel shares: the kind's intensity over |A|.
+const char *yAxisName(NoiseKind kind)
+{
+    switch (kind) {
+    case NoiseKind::FirstRatios:
+        return "ratio to the first spectrum / |A|";
+    case NoiseKind::ReferenceRatios:
+        return "ratio to the reference / |A|";
+    case NoiseKind::HeightUnits:
+        return "height / |A|";
+    }
+    return "";
+}
+
+// The kind of intensities as the header names it.
+const char *kindWords(NoiseKind kind)
+{
+    switch (kind) {
+    case NoiseKind::FirstRatios:
+        return "ratios to the first spectrum";
+    case NoiseKind::ReferenceRatios:
+        return "ratios to a reference spectrum";
+    case NoiseKind::HeightUnits:
+        return "values in HEIGHT's units";
+    }
+    return "";
+}
+
+// Whether a peak's points have a noise to draw: as pointSigma, not where
+// the S/N is 0 or not finite (no -noise).
+bool noiseKnown(const FitRecord &r)
+{
+    return std::isfinite(r.snr) && r.snr != 0.0f;
+}
+
+const Precision *precisionAt(const std::vector<Precision> &precision, std::size_t k)
+{
+    return precision.empty() ? nullptr : &precision[k];
+}
+
+// The panel's text: the label and J, then A and S/N, then the alias share
+// (with the Monte Carlo) and chi2, each in orange words of class
+// flag-reason where it flags the fit. With the Monte Carlo, J and A are
+// rounded to their errors.
+std::string panelText(const std::string &name, const FitRecord &r, const Precision *p, int points,
+                      double cx)
+{
+    const FitFlags flags = flagsOf(r, p, points);
+    std::string first = name + "  J ";
+    std::string second;
+    if (p != nullptr) {
+        const Rounded j = roundedToError(r.J, p->errJ, 3);
+        const Rounded a = roundedToError(r.A, p->errA, 3);
+        first += j.value + " &#177; " + j.error + " Hz";
+        second = "A " + a.value + " &#177; " + a.error;
+    } else {
+        first += format("%.3f Hz", static_cast<double>(r.J));
+        second = format("A %.3f", static_cast<double>(r.A));
+    }
+    second += format("  S/N %.1f", static_cast<double>(r.snr));
+    const auto item = [](const std::string &words, bool flagged) {
+        if (!flagged)
+            return "<tspan>" + xmlEscaped(words) + "</tspan>";
+        return format("<tspan class=\"flag-reason\" fill=\"%s\" font-weight=\"bold\">",
+                      reasonColour) +
+               xmlEscaped(words) + "</tspan>";
+    };
+    std::string third;
+    if (p != nullptr)
+        third = item(aliasWords(p->alias), flags.alias);
+    const std::string chi2 = chi2Words(r, points, flags.chi2);
+    if (!chi2.empty())
+        third += (third.empty() ? "" : "  ") + item(chi2, flags.chi2);
+    std::string s = format("<text class=\"title\" xml:space=\"preserve\" x=\"%.1f\" y=\"13\" "
+                           "text-anchor=\"middle\" font-size=\"10.5\" font-weight=\"bold\">",
+                           cx) +
+                    first + "</text>\n" +
+                    format("<text class=\"subtitle\" xml:space=\"preserve\" x=\"%.1f\" y=\"25\" "
+                           "text-anchor=\"middle\" font-size=\"9\" fill=\"#444\">",
+                           cx) +
+                    second + "</text>\n";
+    if (!third.empty())
+        s += format("<text class=\"quality\" xml:space=\"preserve\" x=\"%.1f\" y=\"37\" "
+                    "text-anchor=\"middle\" font-size=\"9\" fill=\"#444\">",
+                    cx) +
+             third + "</text>\n";
+    return s;
+}
+
+// A point's bar of +/- one noise standard deviation, with caps.
+std::string noiseBar(double px, double yLow, double yHigh)
+{
+    return format("<path class=\"noise-bar\" d=\"M%.1f,%.1fV%.1fM%.1f,%.1fH%.1fM%.1f,%.1fH%.1f\" "
+                  "stroke=\"#333\" fill=\"none\"/>\n",
+                  px, yLow, yHigh, px - 3, yLow, px + 3, px - 3, yHigh, px + 3);
+}
+
+// Each point's noise, one per intensity; NaN where it is not known. The
+// one place the picture asks the kind's noise model.
+std::vector<double> pointSigmas(const FitRecord &r, int points, const std::vector<float> &tau,
+                                NoiseKind kind)
+{
+    const PeakNoise noise{r.A, r.J, r.height, r.snr};
+    std::vector<double> sigma;
+    for (size_t k = 0; k < tau.size() && k < static_cast<size_t>(points); ++k)
+        sigma.push_back(noiseKnown(r) ? pointSigma(kind, noise, tau, static_cast<int>(k)) : NAN);
+    return sigma;
+}
+
+// What a panel's values are divided by: |A|, or 1 where A is 0 or not
+// finite and there is nothing to divide by.
+double scaleOf(const FitRecord &r)
+{
+    const double a = std::fabs(static_cast<double>(r.A));
+    return a > 0.0 && std::isfinite(a) ? a : 1.0;
+}
+
+std::string panel(const Assignment &assignment, const FitRecord &r, const float *data, int points,
+                  const Precision *p, const std::vector<float> &tau, NoiseKind kind, double x0,
+                  double y0)
+{
+    const std::string name = xmlEscaped(displayText(assignment));
+    double tauMax = 1e-9;
+    for (const float t : tau)
+        tauMax = std::max(tauMax, static_cast<double>(t));
+    const double xMax = 1.15 * tauMax;
+    const std::vector<double> sigma = pointSigmas(r, points, tau, kind);
+    const double scale = scaleOf(r);
+
+    const Axis x{0.0, xMax * 1e3, plotLeft, panelWidth - plotRight};
+    const Axis y{-reach, reach, panelHeight - plotBottom, plotTop};
+    const auto within = [](double v) { return std::max(-reach, std::min(reach, v)); };
+    std::string s = format("<g class=\"panel\" id=\"assignment-%s\" "
+                           "transform=\"translate(%.0f,%.0f)\">\n",
+                           name.c_str(), x0, y0);
+    if (flagsOf(r, p, points).any())
+        s += format("<rect class=\"mark\" x=\"1.5\" y=\"1.5\" width=\"%d\" height=\"%d\" "
+                    "fill=\"none\" stroke=\"%s\" stroke-width=\"3\"/>\n",
+                    panelWidth - 3, panelHeight - 3, markColour);
+    s += panelText(name, r, p, points, panelWidth / 2.0);
+    s += panelAxes(x, y);
+    s += format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#aaa\" "
+                "stroke-dasharray=\"3,3\"/>\n",
+                x.from, y.at(0.0), x.to, y.at(0.0));
+    if (r.refit != 0)
+        s += format("<text class=\"refit\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\" "
+                    "fill=\"#d95f02\" font-size=\"8\">normalised fit</text>\n",
+                    x.to - 2, y.to + 9);
+    std::string curve;
+    for (int i = 0; i <= curveSamples && std::isfinite(r.A) && std::isfinite(r.J); ++i) {
+        const double t = xMax * i / curveSamples;
+        const double v = modelAt(r.A, r.J, t);
+        curve += format("%.1f,%.1f ", x.at(t * 1e3), y.at(within(v / scale)));
+    }
+    if (!curve.empty())
+        s += "<polyline fill=\"none\" stroke=\"#1f77b4\" stroke-width=\"1.5\" points=\"" + curve +
+             "\"/>\n";
+    for (size_t k = 0; k < sigma.size(); ++k) {
+        const double px = x.at(tau[k] * 1e3);
+        const double d = data[k] / scale;
+        const double bar = sigma[k] / scale;
+        // The first of ratios to the first spectrum is exact: no bar.
+        if (std::isfinite(bar) && bar > 0.0)
+            s += noiseBar(px, y.at(within(d - bar)), y.at(within(d + bar)));
+        if (std::fabs(d) <= reach) {
+            s += format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"2.5\" fill=\"#d62728\"/>\n", px,
+                        y.at(d));
+        } else {
+            // Off the shared scale: a triangle at the edge, pointing out.
+            const double edge = y.at(within(d)), tip = d > 0 ? -5.0 : 5.0;
+            s += format("<path class=\"off-scale\" d=\"M%.1f,%.1fL%.1f,%.1fL%.1f,%.1fZ\" "
+                        "fill=\"#d62728\"/>\n",
+                        px, edge + tip, px - 3.5, edge, px + 3.5, edge);
+        }
+    }
+    return s + "</g>\n";
+}
+
+// What the picture's marks mean, a line each, above the sequence plot.
+std::vector<std::string> legendLines(bool bars, bool marks, bool mc, NoiseKind kind)
+{
+    std::vector<std::string> lines;
+    if (marks)
+        lines.push_back(
+            std::string("flagged (orange frame, ring and words): ") +
+            (mc ? "ALIAS above 5 % (Monte Carlo fits that found another J), or " : "") +
+            "chi2 probability below 0.001 (the curve misses the points by more than the noise; "
+            "dof = delays - 2)");
+    if (bars)
+        lines.push_back(std::string("bars: &#177; one standard deviation of the noise, as ") +
+                        kindWords(kind) + " have it");
+    return lines;
+}
+
+std::string countsWords(const FitTable &fits, long flagged, long notFitted)
+{
+    const std::size_t n = fits.reported();
+    return format("%zu peak%s fitted, %ld flagged, %ld line%s not fitted", n, n == 1 ? "" : "s",
+                  flagged, notFitted, notFitted == 1 ? "" : "s");
+}
+
+std::string noiseWords(float NOISE)
+{
+    if (NOISE == 0.0f)
+        return "no -noise: no S/N, noise bars or chi2";
+    return format("noise %g (S/N = HEIGHT / %g)", static_cast<double>(NOISE),
+                  static_cast<double>(NOISE));
+}
+
+}  // namespace
+
+int gridColumns(int panels, int asked)
+{
+    if (panels < 1)
+        return 1;
+    if (asked > 0)
+        return std::min(asked, panels);
+    const int most = std::min(panels, maxAutoColumns);
+    for (int c = 1; c < most; ++c) {
+        const int rows = (panels + c - 1) / c;
+        const double width = std::max(c * panelWidth + 2 * margin, minimumWidth);
+        if (width >= 1.6 * (typicalTop + rows * panelHeight))
+            return c;
+    }
+    return most;
+}
+
+void writeFitsSvg(std::FILE *out, const FitTable &fits, const std::vector<Precision> &precision,
+                  const std::vector<float> &tau, NoiseKind kind, const FitsPicture &picture)
+{
+    const int n = static_cast<int>(fits.reported());
+    const int points = fits.points();
+    bool bars = false, rated = false;
+    long flagged = 0;
+    for (std::size_t k = 0; k < fits.reported(); ++k) {
+        const FitRecord &r = fits.reportedRecord(k);
+        bars = bars || noiseKnown(r);
+        rated = rated || !std::isnan(r.chi2);
+        flagged += flagsOf(r, precisionAt(precision, k), points).any() ? 1 : 0;
+    }
+    const bool mc = !precision.empty();
+
+    RunHeader header;
+    header.source = picture.source.empty() ? "" : "table " + picture.source;
+    header.kind = std::string("intensities: ") + kindWords(kind) +
+                  (picture.kindGiven ? " (--intensities)" : " (told from the table)");
+    header.noise = noiseWords(picture.NOISE);
+    header.delays = {format("%zu delays: ", tau.size()) + delaysInMs(tau)};
+    header.counts = countsWords(fits, flagged, picture.notFitted);
+    header.program = picture.program;
+    const std::vector<std::string> legend =
+        n == 0 ? std::vector<std::string>() : legendLines(bars, mc || rated, mc, kind);
+
+    const int columns = gridColumns(n, picture.columns);
+    const int rows = std::max(1, (n + columns - 1) / columns);
+    int width = std::max(columns * panelWidth + 2 * margin, minimumWidth);
+    width = std::max(width, runHeaderWidth(header));
+    for (const std::string &line : legend)
+        width = std::max(width, textWidth(line, 10) + 2 * margin + 24);
+    const int legendTop = runHeaderHeight(header) + 12;
+    const int sequenceTop = legendTop + static_cast<int>(legend.size()) * legendLine + 4;
+    const int gridTop = sequenceTop + (n == 0 ? 0 : sequencePlotHeight + captionHeight);
+    std::fputs(svgStart(width, gridTop + rows * panelHeight + margin, 10).c_str(), out);
+    std::fputs(runHeaderSvg(header, margin, 18).c_str(), out);
+    for (std::size_t i = 0; i < legend.size(); ++i) {
+        const double y = legendTop + i * legendLine;
+        const bool flags = i == 0 && (mc || rated);
+        if (flags)
+            std::fprintf(out,
+                         "<rect class=\"legend-mark\" x=\"%d\" y=\"%.1f\" width=\"16\" "
+                         "height=\"10\" fill=\"none\" stroke=\"%s\" stroke-width=\"3\"/>\n",
+                         margin, y - 9, markColour);
+        std::fprintf(out,
+                     "<text class=\"legend\" xml:space=\"preserve\" x=\"%d\" y=\"%.1f\">%s"
+                     "</text>\n",
+                     margin + 24, y, legend[i].c_str());
+    }
+    if (n == 0) {
+        std::fprintf(out, "<text x=\"%d\" y=\"%d\">No assignment was fitted.</text>\n", margin,
+                     sequenceTop + 14);
+        std::fputs("</svg>\n", out);
+        return;
+    }
+    writeSequencePlot(out, fits, precision, margin, sequenceTop, width - 2 * margin);
+    std::fprintf(out,
+                 "<text class=\"grid-caption\" xml:space=\"preserve\" x=\"%d\" y=\"%d\" "
+                 "font-size=\"11\"><tspan font-weight=\"bold\">The fits, on one scale:</tspan> "
+                 "y <tspan class=\"y-axis-name\">%s</tspan>, x tau (ms); red dots the "
+                 "intensities, the blue curve A sin(pi J tau) / |A|</text>\n",
+                 margin, gridTop - 8, yAxisName(kind));
+    // Panel by panel: a table of any size needs the memory of one panel.
+    for (int i = 0; i < n; ++i)
+        std::fputs(panel(fits.reportedAssignment(i), fits.reportedRecord(i),
+                         fits.reportedIntensities(i), points, precisionAt(precision, i), tau, kind,
+                         margin + (i % columns) * panelWidth, gridTop + (i / columns) * panelHeight)
+                       .c_str(),
+                   out);
+    std::fputs("</svg>\n", out);
+}
+
+namespace {
 
 // Frame, ticks with labels, and axis names of one plot area.
 std::string axes(const Axis &x, const Axis &y, const char *xName, const char *yName)
@@ -65,252 +391,10 @@ std::string axes(const Axis &x, const Axis &y, const char *xName, const char *yN
     return s;
 }
 
-double model(const FitRecord &r, double tauSeconds)
-{
-    return modelAt(r.A, r.J, tauSeconds);
-}
-
-// A label as SVG text: labels may hold the characters XML gives a meaning.
-std::string xmlEscaped(const std::string &text)
-{
-    std::string s;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            s += "&amp;";
-            break;
-        case '<':
-            s += "&lt;";
-            break;
-        case '>':
-            s += "&gt;";
-            break;
-        case '"':
-            s += "&quot;";
-            break;
-        case '\'':
-            s += "&apos;";
-            break;
-        default:
-            s += c;
-        }
-    }
-    return s;
-}
-
-// Whether a peak's points have a noise to draw: as pointSigma, not where
-// the S/N is 0 or not finite (no -noise).
-bool noiseKnown(const FitRecord &r)
-{
-    return std::isfinite(r.snr) && r.snr != 0.0f;
-}
-
-// Whether a fit misses its points by more than the noise allows.
-bool mismatched(const FitRecord &r, int points)
-{
-    return chiSquareProbability(r.chi2, fitDegreesOfFreedom(points)) < mismatchProbability;
-}
-
-// A panel is framed when its fit needs a second look: more than 5 % of its
-// trials found another J, or its chi2 is unlikely under the noise.
-bool marked(const Precision *p, const FitRecord &r, int points)
-{
-    return (p != nullptr && p->alias > maxAlias) || mismatched(r, points);
-}
-
-std::string markLegend(bool mc)
-{
-    return std::string(mc ? "ALIAS above 5 % (Monte Carlo fits that found another J), or " : "") +
-           "chi2 probability below 0.001 (the curve misses the points by more than the noise)";
-}
-
-// The first line names the peak and gives J; with the Monte Carlo, J and A
-// are rounded to their errors, and the alias share is always shown. The
-// second line's items are joined as they come.
-std::string panelTitle(const std::string &name, const FitRecord &r, const Precision *p, double cx,
-                       double y)
-{
-    std::string first = name + "  J ";
-    std::vector<std::string> items;
-    if (p != nullptr) {
-        const Rounded j = roundedToError(r.J, p->errJ, 3);
-        const Rounded a = roundedToError(r.A, p->errA, 3);
-        first += j.value + " &#177; " + j.error + " Hz" +
-                 format("  alias %.1f %%", 100.0 * static_cast<double>(p->alias));
-        items.push_back("A " + a.value + " &#177; " + a.error);
-    } else {
-        first += format("%.3f Hz", static_cast<double>(r.J));
-        items.push_back(format("A %.3f", static_cast<double>(r.A)));
-    }
-    items.push_back(format("S/N %.1f", static_cast<double>(r.snr)));
-    if (std::isfinite(r.chi2))
-        items.push_back(format("chi2 %.3g", static_cast<double>(r.chi2)));
-    std::string second;
-    for (const std::string &item : items)
-        second += (second.empty() ? "" : "  ") + item;
-    return format("<text class=\"title\" xml:space=\"preserve\" x=\"%.1f\" y=\"%.1f\" "
-                  "text-anchor=\"middle\" "
-                  "font-size=\"11\" font-weight=\"bold\">",
-                  cx, y) +
-           first + "</text>\n" +
-           format("<text class=\"subtitle\" xml:space=\"preserve\" x=\"%.1f\" y=\"%.1f\" "
-                  "text-anchor=\"middle\" "
-                  "fill=\"#444\">",
-                  cx, y + 13) +
-           second + "</text>\n";
-}
-
-// A point's bar of +/- one noise standard deviation, with caps.
-std::string noiseBar(double px, double yLow, double yHigh)
-{
-    return format("<path class=\"noise-bar\" d=\"M%.1f,%.1fV%.1fM%.1f,%.1fH%.1fM%.1f,%.1fH%.1f\" "
-                  "stroke=\"#333\" fill=\"none\"/>\n",
-                  px, yLow, yHigh, px - 3.5, yLow, px + 3.5, px - 3.5, yHigh, px + 3.5);
-}
-
-// Each point's noise, one per intensity; NaN where it is not known.
-std::vector<double> pointSigmas(const FitRecord &r, int points, const std::vector<float> &tau,
-                                NoiseKind kind)
-{
-    const PeakNoise noise{r.A, r.J, r.height, r.snr};
-    std::vector<double> sigma;
-    for (size_t k = 0; k < tau.size() && k < static_cast<size_t>(points); ++k)
-        sigma.push_back(noiseKnown(r) ? pointSigma(kind, noise, tau, static_cast<int>(k)) : NAN);
-    return sigma;
-}
-
-std::string panel(const Assignment &assignment, const FitRecord &r, const float *data, int points,
-                  const Precision *p, const std::vector<float> &tau, NoiseKind kind, double x0,
-                  double y0)
-{
-    const std::string name = xmlEscaped(displayText(assignment));
-    double tauMax = 1e-9;
-    for (const float t : tau)
-        tauMax = std::max(tauMax, static_cast<double>(t));
-    const double xMax = 1.15 * tauMax;
-    const std::vector<double> sigma = pointSigmas(r, points, tau, kind);
-
-    // The intensity range holds the points with their bars, the drawn
-    // curve and zero.
-    double lo = 0.0, hi = 0.0;
-    std::vector<double> curve;
-    for (int i = 0; i <= curveSamples; ++i)
-        curve.push_back(model(r, xMax * i / curveSamples));
-    const bool curveDrawn =
-        std::all_of(curve.begin(), curve.end(), [](double v) { return std::isfinite(v); });
-    for (const double v : curveDrawn ? curve : std::vector<double>())
-        lo = std::min(lo, v), hi = std::max(hi, v);
-    for (size_t k = 0; k < static_cast<size_t>(points); ++k) {
-        const double d = data[k];
-        const double bar = k < sigma.size() && std::isfinite(sigma[k]) ? sigma[k] : 0.0;
-        lo = std::min(lo, d - bar), hi = std::max(hi, d + bar);
-    }
-    if (hi - lo <= 0.0)
-        hi = lo + 1.0;
-    const double pad = 0.08 * (hi - lo);
-
-    const Axis x{0.0, xMax * 1e3, x0 + plotLeft, x0 + panelWidth - plotRight};
-    const Axis y{lo - pad, hi + pad, y0 + panelHeight - plotBottom, y0 + plotTop};
-    std::string s = "<g class=\"panel\" id=\"assignment-" + name + "\">\n";
-    if (marked(p, r, static_cast<int>(tau.size())))
-        s += format("<rect class=\"mark\" x=\"%.1f\" y=\"%.1f\" width=\"%d\" height=\"%d\" "
-                    "fill=\"none\" stroke=\"%s\" stroke-width=\"3\"/>\n",
-                    x0 + 2, y0 + 2, panelWidth - 4, panelHeight - 4, markColour);
-    s += panelTitle(name, r, p, x0 + panelWidth / 2.0, y0 + 16);
-    if (r.refit != 0)
-        s += format("<text class=\"refit\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\" "
-                    "fill=\"#d95f02\" font-size=\"9\">normalised fit</text>\n",
-                    x.to - 3, y.to + 10);
-    s += axes(x, y, "tau (ms)", "intensity");
-    s += format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#aaa\" "
-                "stroke-dasharray=\"3,3\"/>\n",
-                x.from, y.at(0.0), x.to, y.at(0.0));
-    if (curveDrawn) {
-        s += "<polyline fill=\"none\" stroke=\"#1f77b4\" stroke-width=\"1.5\" points=\"";
-        for (int i = 0; i <= curveSamples; ++i)
-            s += format("%.1f,%.1f ", x.at(xMax * 1e3 * i / curveSamples), y.at(curve[i]));
-        s += "\"/>\n";
-    }
-    for (size_t k = 0; k < sigma.size(); ++k) {
-        const double px = x.at(tau[k] * 1e3);
-        const double d = data[k];
-        // The first of ratios to the first spectrum is exact: no bar.
-        if (std::isfinite(sigma[k]) && sigma[k] > 0.0)
-            s += noiseBar(px, y.at(d - sigma[k]), y.at(d + sigma[k]));
-        s += format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3\" fill=\"#d62728\"/>\n", px, y.at(d));
-    }
-    return s + "</g>\n";
-}
-
-// What the picture's marks mean, in one line above the panels: its SVG
-// and the width it needs. Empty when nothing in it needs explaining.
-struct Legend {
-    std::string svg;
-    int width = 0;
-};
-
-Legend legend(bool bars, bool marks, bool mc)
-{
-    Legend l;
-    std::vector<std::string> items;
-    int textX = 10;
-    if (marks) {
-        l.svg = format("<rect class=\"legend-mark\" x=\"10\" y=\"7\" width=\"16\" height=\"11\" "
-                       "fill=\"none\" stroke=\"%s\" stroke-width=\"3\"/>\n",
-                       markColour);
-        textX = 32;
-        items.push_back(markLegend(mc));
-    }
-    if (bars)
-        items.push_back("bars: &#177; one standard deviation of the noise");
-    if (items.empty())
-        return l;
-    std::string text;
-    for (const std::string &item : items)
-        text += (text.empty() ? "" : "     ") + item;
-    l.svg += format("<text class=\"legend\" xml:space=\"preserve\" x=\"%d\" y=\"16\">", textX) +
-             text + "</text>\n";
-    // Some 6 pixels a character at font size 10; the entity is one.
-    const size_t entities = std::count(text.begin(), text.end(), '&');
-    l.width = textX + 6 * static_cast<int>(text.size() - 5 * entities) + 10;
-    return l;
-}
-
 }  // namespace
 
-void writeFitsSvg(std::FILE *out, const FitTable &fits, const std::vector<Precision> &precision,
-                  const std::vector<float> &tau, NoiseKind kind)
-{
-    const int n = static_cast<int>(fits.reported());
-    const int cols = std::max(1, std::min(columns, n));
-    const int rows = std::max(1, (n + columns - 1) / columns);
-    const std::vector<std::uint32_t> &order = fits.reportOrder();
-    const bool bars = std::any_of(order.begin(), order.end(),
-                                  [&](std::uint32_t i) { return noiseKnown(fits.record(i)); });
-    const bool rated = std::any_of(order.begin(), order.end(), [&](std::uint32_t i) {
-        return std::isfinite(fits.record(i).chi2);
-    });
-    const bool mc = !precision.empty();
-    const Legend explained = n == 0 ? Legend() : legend(bars, mc || rated, mc);
-    const int top = explained.svg.empty() ? 0 : legendHeight;
-    std::fputs(
-        header(std::max(cols * panelWidth, explained.width), top + rows * panelHeight).c_str(),
-        out);
-    std::fputs(explained.svg.c_str(), out);
-    if (n == 0)
-        std::fputs("<text x=\"10\" y=\"30\">No assignment was fitted.</text>\n", out);
-    // Panel by panel: a table of any size needs the memory of one panel.
-    for (int i = 0; i < n; ++i)
-        std::fputs(panel(fits.reportedAssignment(i), fits.reportedRecord(i),
-                         fits.reportedIntensities(i), fits.points(),
-                         precision.empty() ? nullptr : &precision[i], tau, kind,
-                         (i % columns) * panelWidth, top + (i / columns) * panelHeight)
-                       .c_str(),
-                   out);
-    std::fputs("</svg>\n", out);
-}
-
-void writeHistogramSvg(std::FILE *out, const std::vector<float> &fittedJ, float snr)
+void writeHistogramSvg(std::FILE *out, const std::vector<float> &fittedJ, float snr,
+                       const std::vector<float> &tau, const std::string &program)
 {
     constexpr int width = 640, height = 400, bins = 40;
     constexpr double reference = 300.0;
@@ -326,9 +410,17 @@ void writeHistogramSvg(std::FILE *out, const std::vector<float> &fittedJ, float 
         ++count[std::min(bins - 1, static_cast<int>((j - lo) / (hi - lo) * bins))];
     const int most = std::max(1, *std::max_element(count.begin(), count.end()));
 
+    RunHeader run;
+    run.kind = "intensities: a simulated reference peak (A = 1, J = 300 Hz), noise relative to A";
+    run.noise = format("S/N %g", static_cast<double>(snr));
+    run.delays = {format("%zu delays: ", tau.size()) + delaysInMs(tau)};
+    run.program = program;
+    const int top = runHeaderHeight(run) + 10;
+    const int wide = std::max(width, runHeaderWidth(run));
     const Axis x{lo, hi, 70.0, width - 20.0};
     const Axis y{0.0, most * 1.1, height - 50.0, 40.0};
-    std::string s = header(width, height);
+    std::string s = svgStart(wide, top + height, 10) + runHeaderSvg(run, 10, 18) +
+                    format("<g transform=\"translate(0,%d)\">\n", top);
     s += format("<text x=\"%.1f\" y=\"22\" text-anchor=\"middle\" font-size=\"13\">Fitted J of "
                 "%g trials at S/N %.2f (reference J = 300 Hz)</text>\n",
                 width / 2.0, static_cast<double>(fittedJ.size()), static_cast<double>(snr));
@@ -346,5 +438,5 @@ void writeHistogramSvg(std::FILE *out, const std::vector<float> &fittedJ, float 
     s += format("<text x=\"%.1f\" y=\"%.1f\" fill=\"#d62728\">reference</text>\n",
                 x.at(reference) + 4, y.to + 12);
     std::fputs(s.c_str(), out);
-    std::fputs("</svg>\n", out);
+    std::fputs("</g>\n</svg>\n", out);
 }

@@ -77,6 +77,25 @@ std::vector<std::string> textsOfClass(const std::string &svg, const std::string 
     return texts;
 }
 
+// The panels of a picture, each from its start tag to its end.
+std::vector<std::string> panelsOf(const std::string &svg)
+{
+    std::vector<std::string> panels;
+    const std::string start = "<g class=\"panel\"";
+    for (size_t at = svg.find(start); at != std::string::npos; at = svg.find(start, at + 1))
+        panels.push_back(svg.substr(at, svg.find("</g>", at) + 4 - at));
+    return panels;
+}
+
+// What the panels hold, end to end.
+std::string panelsText(const std::string &svg)
+{
+    std::string all;
+    for (const std::string &p : panelsOf(svg))
+        all += p;
+    return all;
+}
+
 double attribute(const std::string &tag, const std::string &name)
 {
     const size_t at = tag.find(" " + name + "=\"");
@@ -183,7 +202,11 @@ TEST(SvgFile, PictureOnStandardOutputFollowsTheReport)
     const RunResult both =
         runKova({"kova", "-tab", example, "-noise", "45000", "--plot", "/dev/stdout"}, out);
     EXPECT_EQ(both.status, 0);
-    EXPECT_EQ(readFile(out), alone.out + readFile(svg));
+    // The header names the options, --plot's file among them.
+    std::string picture = readFile(svg);
+    const std::string named = "--plot " + svg;
+    picture.replace(picture.find(named), named.size(), "--plot /dev/stdout");
+    EXPECT_EQ(readFile(out), alone.out + picture);
 }
 
 // `kova ... --plot fits.svg | head -1` on a report longer than a pipe holds:
@@ -218,8 +241,8 @@ TEST(SvgFits, ADotPerDelay)
 {
     const std::vector<float> tau = {0.001f, 0.002f, 0.004f, 0.006f, 0.008f, 0.010f};
     const FitTable peaks = tableOf({Assignment{true, 0, "M1CA"}}, {exactFit(1.0f, 300.0f, tau)});
-    const std::string svg = written(
-        [&](std::FILE *out) { writeFitsSvg(out, peaks, {}, tau, NoiseKind::ReferenceRatios); });
+    const std::string svg = panelsText(written(
+        [&](std::FILE *out) { writeFitsSvg(out, peaks, {}, tau, NoiseKind::ReferenceRatios); }));
     size_t dots = 0;
     for (size_t at = svg.find("<circle"); at != std::string::npos; at = svg.find("<circle", at + 1))
         ++dots;
@@ -238,13 +261,13 @@ TEST(SvgFits, TitlesRoundedToTheirErrors)
         float A, errA, J, errJ;
         const char *title, *subtitle;
     } cases[] = {
-        {0.9567f, 0.0049f, 374.532f, 0.0123f, "K3CA  J 374.532 &#177; 0.012 Hz  alias 0.0 %",
+        {0.9567f, 0.0049f, 374.532f, 0.0123f, "K3CA  J 374.532 &#177; 0.012 Hz",
          "A 0.9567 &#177; 0.0049  S/N 20.0"},
-        {0.9567f, 0.031f, 374.532f, 1.86f, "K3CA  J 374.5 &#177; 1.9 Hz  alias 0.0 %",
+        {0.9567f, 0.031f, 374.532f, 1.86f, "K3CA  J 374.5 &#177; 1.9 Hz",
          "A 0.957 &#177; 0.031  S/N 20.0"},
-        {1234.56f, 12.3f, 374.532f, 12.3f, "K3CA  J 375 &#177; 12 Hz  alias 0.0 %",
+        {1234.56f, 12.3f, 374.532f, 12.3f, "K3CA  J 375 &#177; 12 Hz",
          "A 1235 &#177; 12  S/N 20.0"},
-        {-0.004f, 0.96f, 374.532f, 150.0f, "K3CA  J 370 &#177; 150 Hz  alias 0.0 %",
+        {-0.004f, 0.96f, 374.532f, 150.0f, "K3CA  J 370 &#177; 150 Hz",
          "A 0.00 &#177; 0.96  S/N 20.0"},
     };
     for (const auto &c : cases) {
@@ -274,7 +297,8 @@ TEST(SvgFits, TitlesWithoutMonteCarloKeepTheFitsDigits)
 }
 
 // Every point's bar spans +/- its noise as the table's kind makes it,
-// centred on the point, measured in the panel's own scale (from the dots).
+// centred on the point, measured in the panel's scale (from the dots: the
+// panel divides intensities and noise alike by |A|).
 TEST(SvgFits, NoiseBarsSpanOneStandardDeviation)
 {
     const std::vector<float> tau = {0.001f, 0.002f, 0.004f, 0.006f, 0.008f};
@@ -295,7 +319,7 @@ TEST(SvgFits, NoiseBarsSpanOneStandardDeviation)
         p.r.snr = c.snr;
         const FitTable peaks = tableOf({Assignment{true, 0, "M1CA"}}, {p});
         const std::string svg =
-            written([&](std::FILE *out) { writeFitsSvg(out, peaks, {}, tau, c.kind); });
+            panelsText(written([&](std::FILE *out) { writeFitsSvg(out, peaks, {}, tau, c.kind); }));
         const std::vector<std::string> dots = tagsWith(svg, "<circle");
         const std::vector<std::string> bars = tagsWith(svg, "class=\"noise-bar\"");
         ASSERT_EQ(dots.size(), tau.size());
@@ -349,21 +373,22 @@ TEST(SvgFits, FramedPanelsAndTheLegend)
         framed.push_back(svg.compare(svg.find('\n', at) + 1, 18, "<rect class=\"mark\"") == 0);
     EXPECT_EQ(framed, (std::vector<bool>{false, true, true, false, true}));
     const std::vector<std::string> legend = textsOfClass(svg, "legend");
-    ASSERT_EQ(legend.size(), 1u);
+    ASSERT_EQ(legend.size(), 2u);
     EXPECT_NE(legend[0].find("ALIAS above 5 %"), std::string::npos) << legend[0];
-    EXPECT_NE(legend[0].find("bars: &#177; one standard deviation of the noise"),
+    EXPECT_NE(legend[0].find("chi2 probability below 0.001"), std::string::npos) << legend[0];
+    EXPECT_NE(legend[1].find("bars: &#177; one standard deviation of the noise"),
               std::string::npos);
     EXPECT_EQ(tagsWith(svg, "class=\"legend-mark\"").size(), 1u);
-
-    EXPECT_NE(legend[0].find("chi2 probability below 0.001"), std::string::npos) << legend[0];
+    // The sequence plot rings the same fits the frames mark.
+    EXPECT_EQ(tagsWith(svg, "class=\"sequence-flag\"").size(), 3u);
 
     // Without --mc only chi2 frames; without -noise there is no chi2 and no
     // bars either.
     const std::string plain = picture({});
-    EXPECT_EQ(textsOfClass(plain, "legend"),
-              std::vector<std::string>{"chi2 probability below 0.001 (the curve misses the points "
-                                       "by more than the noise)     bars: &#177; one standard "
-                                       "deviation of the noise"});
+    const std::vector<std::string> plainLegend = textsOfClass(plain, "legend");
+    ASSERT_EQ(plainLegend.size(), 2u);
+    EXPECT_EQ(plainLegend[0].find("ALIAS"), std::string::npos) << plainLegend[0];
+    EXPECT_NE(plainLegend[0].find("chi2 probability below 0.001"), std::string::npos);
     EXPECT_EQ(tagsWith(plain, "class=\"mark\"").size(), 1u);
     for (PlotPeak &p : records) {
         p.r.snr = INFINITY;
