@@ -399,4 +399,169 @@ TEST(SvgFits, FramedPanelsAndTheLegend)
     EXPECT_TRUE(tagsWith(noNoise, "class=\"noise-bar\"").empty());
 }
 
+// As few columns as make the picture a screen's shape (16:10), at most 16
+// unless asked; asked for, never more than there are panels.
+TEST(SvgFits, GridColumnsSuitAScreen)
+{
+    const struct {
+        int panels, asked, columns;
+    } cases[] = {
+        {0, 0, 1}, {1, 0, 1}, {16, 0, 7},  {110, 0, 13},   {10000, 0, 16},
+        {7, 3, 3}, {2, 7, 2}, {110, 1, 1}, {5000, 40, 40},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(gridColumns(c.panels, c.asked), c.columns) << c.panels << ", " << c.asked;
+}
+
+// The translate() of each panel, in order.
+std::vector<std::pair<double, double>> panelPositions(const std::string &svg)
+{
+    std::vector<std::pair<double, double>> at;
+    for (const std::string &tag : tagsWith(svg, "<g class=\"panel\"")) {
+        double x = 0, y = 0;
+        const size_t t = tag.find("translate(");
+        EXPECT_EQ(std::sscanf(tag.c_str() + t, "translate(%lf,%lf)", &x, &y), 2) << tag;
+        at.emplace_back(x, y);
+    }
+    return at;
+}
+
+// Panels fill the rows of the grid left to right, row after row.
+TEST(SvgFits, PanelsFillTheGridRowByRow)
+{
+    std::vector<PlotPeak> peaks;
+    std::vector<Assignment> names;
+    for (int i = 1; i <= 7; ++i) {
+        peaks.push_back(exactFit(1.0f, 300.0f, defaultDelays));
+        names.push_back(Assignment{false, i, ""});
+    }
+    FitsPicture picture;
+    picture.columns = 3;
+    const std::string svg = written([&](std::FILE *out) {
+        writeFitsSvg(out, tableOf(names, peaks), {}, defaultDelays, NoiseKind::ReferenceRatios,
+                     picture);
+    });
+    const std::vector<std::pair<double, double>> at = panelPositions(svg);
+    ASSERT_EQ(at.size(), 7u);
+    const double dx = at[1].first - at[0].first, dy = at[3].second - at[0].second;
+    EXPECT_GT(dx, 0.0);
+    EXPECT_GT(dy, 0.0);
+    for (size_t i = 0; i < at.size(); ++i) {
+        EXPECT_EQ(at[i].first, at[0].first + static_cast<double>(i % 3) * dx) << i;
+        EXPECT_EQ(at[i].second, at[0].second + static_cast<double>(i / 3) * dy) << i;
+    }
+}
+
+// The lowest and highest pixel rows of a panel's curve.
+std::pair<double, double> curveExtent(const std::string &panel)
+{
+    const std::string tag = tagsWith(panel, "<polyline")[0];
+    std::string points = tag.substr(tag.find("points=\"") + 8);
+    double lo = 1e9, hi = -1e9, x = 0, y = 0;
+    int used = 0;
+    for (const char *p = points.c_str(); std::sscanf(p, "%lf,%lf %n", &x, &y, &used) == 2;
+         p += used)
+        lo = std::min(lo, y), hi = std::max(hi, y);
+    return {lo, hi};
+}
+
+// Whatever the size and sign of A, every curve spans the same -1..1 of the
+// y-axis all panels share, and the points sit at intensity / |A| on it.
+TEST(SvgFits, EveryFitSpansOneScale)
+{
+    const std::vector<float> amplitudes = {1e-3f, 2.5e5f, -0.8f};
+    std::vector<PlotPeak> peaks;
+    std::vector<Assignment> names;
+    for (size_t i = 0; i < amplitudes.size(); ++i) {
+        peaks.push_back(exactFit(amplitudes[i], 300.0f, defaultDelays));
+        names.push_back(Assignment{false, static_cast<int>(i + 1), ""});
+    }
+    const std::string svg = written([&](std::FILE *out) {
+        writeFitsSvg(out, tableOf(names, peaks), {}, defaultDelays, NoiseKind::ReferenceRatios);
+    });
+    const std::vector<std::string> panels = panelsOf(svg);
+    ASSERT_EQ(panels.size(), 3u);
+    const std::pair<double, double> first = curveExtent(panels[0]);
+    for (size_t i = 0; i < panels.size(); ++i) {
+        const std::pair<double, double> extent = curveExtent(panels[i]);
+        EXPECT_NEAR(extent.first, first.first, 0.15) << i;
+        EXPECT_NEAR(extent.second, first.second, 0.15) << i;
+        const std::vector<std::string> dots = tagsWith(panels[i], "<circle");
+        const std::vector<std::string> ref = tagsWith(panels[0], "<circle");
+        ASSERT_EQ(dots.size(), 3u);
+        for (size_t k = 0; k < dots.size(); ++k) {
+            // A negative A mirrors the points about zero.
+            const double mid = (first.first + first.second) / 2;
+            const double want =
+                amplitudes[i] < 0 ? 2 * mid - attribute(ref[k], "cy") : attribute(ref[k], "cy");
+            EXPECT_NEAR(attribute(dots[k], "cy"), want, 0.25) << i << " point " << k;
+        }
+    }
+}
+
+// A point beyond the shared scale is a triangle at its edge, not a dot
+// drawn over the next panel.
+TEST(SvgFits, PointsBeyondTheScaleAreDrawnAtItsEdge)
+{
+    PlotPeak p = exactFit(2.0f, 300.0f, defaultDelays);
+    p.data[1] = 5.0f;
+    p.data[2] = -7.0f;
+    const std::string svg = panelsText(written([&](std::FILE *out) {
+        writeFitsSvg(out, tableOf({Assignment{false, 1, ""}}, {p}), {}, defaultDelays,
+                     NoiseKind::ReferenceRatios);
+    }));
+    EXPECT_EQ(tagsWith(svg, "<circle").size(), 1u);
+    EXPECT_EQ(tagsWith(svg, "class=\"off-scale\"").size(), 2u);
+}
+
+// The header says what was run; the shared y-axis is named for the kind.
+TEST(SvgFits, HeaderAndAxisSayWhatWasRun)
+{
+    std::vector<PlotPeak> peaks;
+    std::vector<Assignment> names;
+    for (int i = 1; i <= 3; ++i) {
+        peaks.push_back(exactFit(1.0f, 300.0f, defaultDelays));
+        peaks.back().r.snr = 20.0f;
+        peaks.back().r.chi2 = i == 2 ? 30.0f : 0.5f;
+        names.push_back(Assignment{true, 0, "A" + std::to_string(i) + "CA"});
+    }
+    FitsPicture picture;
+    picture.source = "peaks.ser";
+    picture.NOISE = 45000.0f;
+    picture.notFitted = 2;
+    picture.program = "kova 1.3.0 -tab peaks.ser";
+    const struct {
+        NoiseKind kind;
+        bool given;
+        const char *kindText, *axis;
+    } cases[] = {
+        {NoiseKind::FirstRatios, false,
+         "intensities: ratios to the first spectrum (told from the table)",
+         "ratio to the first spectrum / |A|"},
+        {NoiseKind::ReferenceRatios, true,
+         "intensities: ratios to a reference spectrum (--intensities)",
+         "ratio to the reference / |A|"},
+        {NoiseKind::HeightUnits, false,
+         "intensities: values in HEIGHT&apos;s units (told from the table)", "height / |A|"},
+    };
+    for (const auto &c : cases) {
+        picture.kindGiven = c.given;
+        const std::string svg = written([&](std::FILE *out) {
+            writeFitsSvg(out, tableOf(names, peaks), {}, defaultDelays, c.kind, picture);
+        });
+        EXPECT_EQ(textsOfClass(svg, "run-kind"), std::vector<std::string>{c.kindText});
+        EXPECT_EQ(textsOfClass(svg, "y-axis-name"), std::vector<std::string>{c.axis});
+        EXPECT_EQ(textsOfClass(svg, "run-source"), std::vector<std::string>{"table peaks.ser"});
+        EXPECT_EQ(textsOfClass(svg, "run-noise"),
+                  std::vector<std::string>{"noise 45000 (S/N = HEIGHT / 45000)"});
+        EXPECT_EQ(textsOfClass(svg, "run-delays"),
+                  std::vector<std::string>{"3 delays: 1.93, 3.73, 7.22 ms"});
+        EXPECT_EQ(textsOfClass(svg, "run-counts"),
+                  std::vector<std::string>{"3 peaks fitted, 1 flagged, 2 lines not fitted"});
+        EXPECT_EQ(textsOfClass(svg, "run-program"), std::vector<std::string>{picture.program});
+        EXPECT_EQ(textsOfClass(svg, "flag-reason"),
+                  std::vector<std::string>{"chi2 30, 1 dof, p &lt; 0.001"});
+    }
+}
+
 }  // namespace
