@@ -4,7 +4,7 @@ void printUsage(std::FILE *out)
 {
     std::fputs("Usage: kova -tab TABLE -noise NOISE [-tau T0 T1 T2 | --delays LIST]\n"
                "            [--j-range LO,HI] [--intensities KIND]\n"
-               "            [--mc] [--seed N] [--tsv] [--plot FILE]\n"
+               "            [--mc] [--seed N] [--tsv] [--plot FILE [--plot-columns N]]\n"
                "  or:  kova -err S/N [-tau T0 T1 T2 | --delays LIST]\n"
                "            [--seed N] [--tsv] [--plot FILE]\n"
                "  or:  kova -err S/N --j-scan LO,HI [--j-step HZ] [--seed N] [--tsv]\n"
@@ -25,6 +25,7 @@ void printUsage(std::FILE *out)
                "  --seed N        seed the Monte Carlo runs with N (0 to 4294967295)\n"
                "  --tsv           write the report tab-separated; messages go to standard error\n"
                "  --plot FILE     write an SVG picture of the fits (-err: a histogram of J)\n"
+               "  --plot-columns N  the picture's panels in N columns (default: a screen's shape)\n"
                "  --j-range LO,HI search J from LO to HI Hz (default 50,700 from 4 delays on)\n"
                "  --intensities KIND  first-ratios, reference-ratios or height-units: how the\n"
                "                  table's intensities were made (told from the table if not)\n"
