@@ -288,6 +288,48 @@ TEST(Delays, RefusedLists)
 
 const std::string example = KOVA_SOURCE_DIR "/examples/cbcaconh-j.tab";
 
+// --plot-columns N: a whole number of columns from 1 to 1000, nothing else.
+TEST(PlotColumns, WholeNumbersFromOneTo1000)
+{
+    const struct {
+        std::vector<std::string> argv;
+        int columns;  // 0 where refused
+        const char *error;
+    } cases[] = {
+        {{"kova", "--plot-columns", "4"}, 4, ""},
+        {{"kova", "--plot-columns=1000"}, 1000, ""},
+        {{"kova", "--plot-columns", "8", "--plot-columns=08"}, 8, ""},
+        {{"kova"}, 0, ""},
+        {{"kova", "--plot-columns", "0"},
+         0,
+         "--plot-columns takes a whole number of columns from 1 to 1000, not \"0\""},
+        {{"kova", "--plot-columns", "1001"},
+         0,
+         "--plot-columns takes a whole number of columns from 1 to 1000, not \"1001\""},
+        {{"kova", "--plot-columns", "2.5"},
+         0,
+         "--plot-columns takes a whole number of columns from 1 to 1000, not \"2.5\""},
+        {{"kova", "--plot-columns", "-3"},
+         0,
+         "--plot-columns takes a whole number of columns from 1 to 1000, not \"-3\""},
+        {{"kova", "--plot-columns", "--mc"},
+         0,
+         "--plot-columns takes a whole number of columns from 1 to 1000, not the option "
+         "\"--mc\""},
+        {{"kova", "--plot-columns", "3", "--plot-columns", "4"},
+         0,
+         "--plot-columns is given twice, as \"3\" and as \"4\""},
+    };
+    for (const auto &c : cases) {
+        Settings settings;
+        std::string error;
+        EXPECT_EQ(take(c.argv, &settings, &error), *c.error == '\0') << c.argv.back();
+        EXPECT_EQ(error, c.error);
+        if (error.empty())
+            EXPECT_EQ(settings.plotColumns, c.columns) << c.argv.back();
+    }
+}
+
 TEST(ExtensionsEndToEnd, VersionAndBadValues)
 {
     const RunResult v = runKova({"kova", "--version"});
