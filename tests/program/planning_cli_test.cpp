@@ -158,12 +158,14 @@ std::vector<std::string> with(std::vector<std::string> argv, const std::vector<s
 TEST(JScan, SameSeedSameBytesOtherSeedOtherTrials)
 {
     TempDir dir;
-    const std::string a = dir.path() + "/a.svg", b = dir.path() + "/b.svg";
+    // One file name for both runs: the picture's header names the options.
+    const std::string a = dir.path() + "/a.svg";
     const RunResult first = runKova(with(scan, {"--seed", "3", "--plot", a}));
-    const RunResult again = runKova(with(scan, {"--seed", "3", "--plot", b}));
+    const std::string picture = readFile(a);
+    const RunResult again = runKova(with(scan, {"--seed", "3", "--plot", a}));
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(first.out, again.out);
-    EXPECT_EQ(readFile(a), readFile(b));
+    EXPECT_EQ(picture, readFile(a));
     EXPECT_NE(first.out, runKova(with(scan, {"--seed", "4"})).out);
     EXPECT_NE(readFile(a).find("ERR_J (Hz)"), std::string::npos);
     EXPECT_NE(readFile(a).find("ALIAS (%)"), std::string::npos);
