@@ -325,8 +325,9 @@ TEST(PlotColumns, WholeNumbersFromOneTo1000)
         std::string error;
         EXPECT_EQ(take(c.argv, &settings, &error), *c.error == '\0') << c.argv.back();
         EXPECT_EQ(error, c.error);
-        if (error.empty())
+        if (error.empty()) {
             EXPECT_EQ(settings.plotColumns, c.columns) << c.argv.back();
+        }
     }
 }
 
