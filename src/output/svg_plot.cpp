@@ -346,8 +346,8 @@ void writeFitsSvg(std::FILE *out, const FitTable &fits, const std::vector<Precis
     std::fprintf(out,
                  "<text class=\"grid-caption\" xml:space=\"preserve\" x=\"%d\" y=\"%d\" "
                  "font-size=\"11\"><tspan font-weight=\"bold\">The fits, on one scale:</tspan> "
-                 "y <tspan class=\"y-axis-name\">%s</tspan>, x tau (ms); red dots the "
-                 "intensities, the blue curve A sin(pi J tau) / |A|</text>\n",
+                 "y-axis <tspan class=\"y-axis-name\">%s</tspan>, x-axis tau (ms); red dots "
+                 "the intensities, the blue curve the fit A sin(pi J tau) / |A|</text>\n",
                  margin, gridTop - 8, yAxisName(kind));
     // Panel by panel: a table of any size needs the memory of one panel.
     for (int i = 0; i < n; ++i)
