@@ -177,8 +177,9 @@ void checkTsv(const std::string &tsv, const std::vector<Assignment> &peaks)
 // escaped), groups and texts are closed, and there is a panel per peak.
 void checkSvg(const std::string &svg, std::size_t peaks)
 {
-    static const char *const tags[] = {"?xml", "svg",   "/svg", "rect",     "g",      "/g",
-                                       "text", "/text", "line", "polyline", "circle", "path"};
+    static const char *const tags[] = {"?xml", "svg",      "/svg",   "rect",   "g",     "/g",
+                                       "text", "/text",    "tspan",  "/tspan", "title", "/title",
+                                       "line", "polyline", "circle", "path"};
     for (std::size_t at = svg.find('<'); at != std::string::npos; at = svg.find('<', at + 1)) {
         bool known = false;
         for (const char *tag : tags) {
@@ -191,7 +192,9 @@ void checkSvg(const std::string &svg, std::size_t peaks)
             __builtin_trap();
     }
     if (count(svg, "<g ") != count(svg, "</g>") || count(svg, "<text") != count(svg, "</text>") ||
-        count(svg, "class=\"panel\"") != peaks || svg.rfind("</svg>\n") != svg.size() - 7)
+        count(svg, "<tspan") != count(svg, "</tspan>") ||
+        count(svg, "<title>") != count(svg, "</title>") || count(svg, "class=\"panel\"") != peaks ||
+        count(svg, "class=\"sequence-point\"") > peaks || svg.rfind("</svg>\n") != svg.size() - 7)
         __builtin_trap();
 }
 
