@@ -372,6 +372,10 @@ TEST(SvgFits, FramedPanelsAndTheLegend)
          at = svg.find("<g class=\"panel\"", at + 1))
         framed.push_back(svg.compare(svg.find('\n', at) + 1, 18, "<rect class=\"mark\"") == 0);
     EXPECT_EQ(framed, (std::vector<bool>{false, true, true, false, true}));
+    // Each framed panel says why, in words.
+    EXPECT_EQ(
+        textsOfClass(svg, "flag-reason"),
+        (std::vector<std::string>{"chi2 12, 1 dof, p &lt; 0.001", "alias 5.1 %", "alias 50.0 %"}));
     const std::vector<std::string> legend = textsOfClass(svg, "legend");
     ASSERT_EQ(legend.size(), 2u);
     EXPECT_NE(legend[0].find("ALIAS above 5 %"), std::string::npos) << legend[0];
