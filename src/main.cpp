@@ -3,9 +3,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <new>
 
 #include "cli/long_options.h"
+#include "cli/repeated_options.h"
 #include "cli/run_control.h"
 #include "cli/settings.h"
 #include "cli/stray_words.h"
@@ -18,6 +20,41 @@
 #include "text/stage_end.h"
 
 namespace {
+
+// Out of memory where no exception can be made for it: the runtime's
+// reserve for exceptions is itself taken at start-up, and under a tight
+// address space limit (ulimit -v) it is not there, so the first failed
+// allocation ends the program through std::terminate with no exception.
+// That, or a bad_alloc nothing caught, is said as out of memory with
+// status 1; any other end through std::terminate aborts as it would.
+[[noreturn]] void onTerminate()
+{
+    bool outOfMemory = false;
+    if (std::current_exception()) {
+        try {
+            throw;
+        } catch (const std::bad_alloc &) {
+            outOfMemory = true;
+        } catch (...) {
+        }
+    } else {
+        void *probe = std::malloc(64 * 1024);
+        outOfMemory = probe == nullptr;
+        std::free(probe);
+    }
+    if (!outOfMemory)
+        std::abort();
+    std::fflush(stdout);
+    std::fputs("kova: out of memory\n", stderr);
+    std::_Exit(1);
+}
+
+// Installed before any other static object is made: those made at start-up
+// (the default delays) may be the first to find no memory.
+struct TerminateHandler {
+    TerminateHandler() { std::set_terminate(onTerminate); }
+};
+const TerminateHandler terminateHandler __attribute__((init_priority(101)));
 
 // The run's last words on `messages` (then its reason on standard error).
 StageEnd finish(const StageEnd &end, std::FILE *messages)
@@ -77,6 +114,8 @@ StageEnd run(int argc, char **argv)
     }
 
     for (const std::string &warning : strayWordWarnings(words))
+        std::fprintf(stderr, "%s\n", warning.c_str());
+    for (const std::string &warning : repeatedOptionWarnings(words))
         std::fprintf(stderr, "%s\n", warning.c_str());
     const StageEnd read = input(words, &settings);
     if (read.stops())

@@ -42,10 +42,10 @@ bool counts(const char *line, const char *at, std::size_t length)
 }
 
 template <typename Hidden>
-const char *findCounting(const char *line, const char *word, Hidden hidden)
+const char *findCounting(const char *line, const char *from, const char *word, Hidden hidden)
 {
     const std::size_t length = std::strlen(word);
-    for (const char *at = std::strstr(line, word); at != nullptr; at = std::strstr(at + 1, word))
+    for (const char *at = std::strstr(from, word); at != nullptr; at = std::strstr(at + 1, word))
         if (counts(line, at, length) && !hidden(static_cast<std::size_t>(at - line)))
             return at;
     return nullptr;
@@ -60,7 +60,7 @@ bool holdsNoWord(const std::string &arg)
 
 const char *findOption(const char *line, const char *word)
 {
-    return findCounting(line, word, [](std::size_t) { return false; });
+    return findCounting(line, line, word, [](std::size_t) { return false; });
 }
 
 ClassicLine::ClassicLine(std::vector<std::string> args)
@@ -75,7 +75,19 @@ ClassicLine::ClassicLine(std::vector<std::string> args)
 
 const char *ClassicLine::find(const char *word) const
 {
-    return findCounting(line_.c_str(), word, [this](std::size_t at) { return isHidden(at); });
+    return findCounting(line_.c_str(), line_.c_str(), word,
+                        [this](std::size_t at) { return isHidden(at); });
+}
+
+const char *ClassicLine::findAfter(const char *word, const char *after) const
+{
+    return findCounting(line_.c_str(), after + 1, word,
+                        [this](std::size_t at) { return isHidden(at); });
+}
+
+std::size_t ClassicLine::argumentOf(const char *found) const
+{
+    return argumentAt(static_cast<std::size_t>(found - line_.c_str()));
 }
 
 OptionValues ClassicLine::valuesAfter(const char *found) const

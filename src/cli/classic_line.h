@@ -36,6 +36,11 @@ public:
     // findOption in the joined line, passing over the option words that
     // begin a word after a blank inside the hidden argument.
     const char *find(const char *word) const;
+    // The next place after `after` (a place find() returned) where the
+    // option word counts again; nullptr if none.
+    const char *findAfter(const char *word, const char *after) const;
+    // The argument that holds the place find() returned.
+    std::size_t argumentOf(const char *found) const;
     // The values after the option word that find() returned. Arguments that
     // are empty or all white space hold no word and are passed over.
     OptionValues valuesAfter(const char *found) const;

@@ -1,5 +1,5 @@
-// The long options of this release (--mc, --seed N, --tsv, --plot FILE,
-// --delays LIST, --help, --version). They are whole argument words, taken out
+// The long options (the rows of option_table.h written with --, and -h for
+// --help). They are whole argument words, taken out
 // of the argument vector before the classic command line is joined, so they
 // never meet its substring search and a command line without them behaves as
 // it always has.

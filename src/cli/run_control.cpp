@@ -15,6 +15,7 @@
 #include "cli/classic_line.h"
 #include "cli/delay_set.h"
 #include "cli/run_warnings.h"
+#include "cli/stray_words.h"
 #include "text/number_word.h"
 #include "text/shown_text.h"
 #include "text/text.h"
@@ -123,11 +124,35 @@ bool checkDelaySet(const Settings &settings, std::string *problem)
     return false;
 }
 
+// One number; a second number straight after it ("-noise 45 000") is a
+// value split by a blank, which would otherwise be read as its first part.
 bool readOneNumber(const ClassicLine &line, const char *option, float *target, std::string *problem)
 {
     const char *found = line.find(option);
+    if (found == nullptr)
+        return true;
+    const OptionValues values = line.valuesAfter(found);
     float *const targets[] = {target};
-    return found == nullptr || readNumbers(option, line.valuesAfter(found), targets, 1, problem);
+    if (!readNumbers(option, values, targets, 1, problem))
+        return false;
+    float number = 0.0f;
+    if (values.words.size() >= 2 &&
+        readNumberWord(values.words[0], &number) == NumberWord::Number &&
+        readNumberWord(values.words[1], &number) == NumberWord::Number) {
+        *problem = std::string(option) + " takes a number, not \"" +
+                   quoteField(values.words[0] + " " + values.words[1]) + "\"";
+        return false;
+    }
+    return true;
+}
+
+// Records the classic options the line names, for the warnings about
+// options a run does not use.
+void recordNamed(const ClassicLine &line, Settings *settings)
+{
+    for (const char *option : {"-tab", "-tau", "-noise", "-err"})
+        if (line.find(option) != nullptr)
+            settings->named.emplace_back(option);
 }
 
 std::string helpWords()
@@ -145,6 +170,12 @@ InputStop readOptions(const std::vector<std::string> &words, Settings *settings,
 {
     ClassicLine line(words);
     readTable(&line, settings);
+    recordNamed(line, settings);
+    const std::string joined = joinedOptionProblem(words);
+    if (!joined.empty()) {
+        *problem = joined;
+        return InputStop::BadValue;
+    }
     if (!readTau(line, settings, problem) ||
         !readOneNumber(line, "-noise", &settings->NOISE, problem) ||
         !readOneNumber(line, "-err", &settings->SN, problem) || !checkDelaySet(*settings, problem))

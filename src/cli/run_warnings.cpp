@@ -1,9 +1,11 @@
 #include "cli/run_warnings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "cli/delay_set.h"
+#include "cli/option_table.h"
 
 std::string delaysAsGiven(const Settings &settings)
 {
@@ -100,10 +102,39 @@ std::vector<std::string> ratioWarnings(const Settings &settings)
     return warnings;
 }
 
+namespace {
+
+std::string runName(Runs run)
+{
+    return run == tableRun ? "a table (-tab)" : run == simulationRun ? "-err" : "-err --j-scan";
+}
+
+}  // namespace
+
+std::vector<std::string> unusedOptionWarnings(const Settings &settings)
+{
+    const Runs run = runOf(settings);
+    std::vector<std::string> warnings;
+    std::vector<std::string> said;
+    for (const std::string &name : settings.named) {
+        const OptionRow *option = optionNamed(name);
+        // --mc with -err has its warning among runWarnings.
+        if (option == nullptr || (option->runs & run) != 0 || name == "--mc")
+            continue;
+        if (std::find(said.begin(), said.end(), name) != said.end())
+            continue;
+        said.push_back(name);
+        warnings.push_back("kova: warning: " + name + " has no effect with " + runName(run));
+    }
+    return warnings;
+}
+
 void printRunWarnings(const Settings &settings, std::FILE *messages, std::FILE *notes)
 {
     for (const std::string &warning : runWarnings(settings))
         std::fprintf(messages, "%s\n", warning.c_str());
+    for (const std::string &warning : unusedOptionWarnings(settings))
+        std::fprintf(notes, "%s\n", warning.c_str());
     for (const std::string &warning : ratioWarnings(settings))
         std::fprintf(notes, "%s\n", warning.c_str());
 }

@@ -23,7 +23,12 @@ std::vector<std::string> runWarnings(const Settings &settings);
 // where they leave the report as it was; none for a sound S/N.
 std::vector<std::string> ratioWarnings(const Settings &settings);
 
-// Writes the warnings to `messages`, a line each, and ratioWarnings to
+// For every option the command line names that the run does not use, once:
+// `kova: warning: -tab has no effect with -err`, for standard error.
+std::vector<std::string> unusedOptionWarnings(const Settings &settings);
+
+// Writes the warnings to `messages`, a line each, and unusedOptionWarnings
+// and ratioWarnings to
 // `notes` (standard error). The modes call it once the run is
 // sure to go on (the table is open), before they print anything else: a
 // run that stops at once is told only why it stopped.

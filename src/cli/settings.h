@@ -45,6 +45,9 @@ struct Settings {
     bool jStepGiven = false;
     int design = 0;                        // --design N: delays to suggest; 0 if not asked
     std::optional<DelayRange> delayRange;  // --delay-range MIN,MAX: where they may lie
+
+    // The options the command line names, as the option table writes them.
+    std::vector<std::string> named;
 };
 
 // --seed's N, if it was given.

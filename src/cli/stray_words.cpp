@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 
 #include "cli/classic_line.h"
 #include "cli/long_options.h"
+#include "cli/option_table.h"
 #include "text/number_word.h"
 #include "text/shown_text.h"
 #include "text/text.h"
@@ -58,20 +62,17 @@ std::vector<bool> valueArguments(const std::vector<std::string> &words)
         markValues(words, values, 1, &value);
         line.hideInside(values.firstArgument);
     }
-    const struct {
-        const char *word;
-        std::size_t most;
-    } numeric[] = {{"-tau", words.size()}, {"-noise", 1}, {"-err", 1}};
-    for (const auto &option : numeric)
-        if (const char *found = line.find(option.word)) {
-            const OptionValues values = line.valuesAfter(found);
-            markValues(words, values, std::min(option.most, leadingNumbers(values)), &value);
-        }
+    for (const OptionRow &option : optionTable())
+        if (option.style == OptionStyle::Classic && option.numbers)
+            if (const char *found = line.find(option.name)) {
+                const OptionValues values = line.valuesAfter(found);
+                const std::size_t most = static_cast<std::size_t>(option.values);
+                // Numbers after -tau beyond its three are refused as delays too many.
+                const std::size_t marked = option.values >= 3 ? values.words.size() : most;
+                markValues(words, values, std::min(marked, leadingNumbers(values)), &value);
+            }
     return value;
 }
-
-const char *const classicNames[] = {"tab", "tau", "noise", "err", "help"};
-const char *const longNames[] = {"mc", "seed", "tsv", "plot", "delays", "j-range", "version"};
 
 // Edits (insertions, deletions, changes, swaps of neighbours) from a to b.
 std::size_t editDistance(const std::string &a, const std::string &b)
@@ -128,26 +129,91 @@ std::string meantOption(const std::string &word)
     if (key.empty())
         return "";
     // -noise=45000: the value is read from the next word, not after the =.
-    if (equals != std::string::npos && isClassicOptionWord(word))
-        for (const char *name : classicNames)
-            if (key.compare(0, std::char_traits<char>::length(name), name) == 0)
-                return "-" + std::string(name) + " " + quoteField(word.substr(equals + 1));
+    if (equals != std::string::npos)
+        if (const OptionRow *classic = classicOptionOf(word))
+            return std::string(classic->name) + " " + quoteField(word.substr(equals + 1));
     int best = -1;
     std::vector<std::string> meant;
-    const auto consider = [&](const char *name, const char *dashes) {
+    std::vector<std::string> seen;
+    for (const OptionRow &option : optionTable()) {
+        // --help after -help: the word is the classic one's, as it counts.
+        const std::string name = option.name + std::strspn(option.name, "-");
+        const bool again = std::find(seen.begin(), seen.end(), name) != seen.end();
+        seen.push_back(name);
         const int c = closeness(key, name);
-        if (c < 0 || (best >= 0 && c > best))
-            return;
+        if (again || c < 0 || (best >= 0 && c > best))
+            continue;
         if (c != best)
             meant.clear();
         best = c;
-        meant.push_back(dashes + std::string(name));
-    };
-    for (const char *name : classicNames)
-        consider(name, "-");
-    for (const char *name : longNames)
-        consider(name, "--");
+        meant.emplace_back(option.name);
+    }
     return joinedWithOr(meant);
+}
+
+namespace {
+
+// The value joined to a classic option in words[k] (-noise45000, -tau0.002,
+// -err10, -noise=45000, -tab=peaks.tab), or nullopt. A joined value must
+// be a number, or follow an =; -table and -noiseLevel stay option words.
+std::optional<std::string> joinedValue(const std::string &word)
+{
+    const OptionRow *option = classicOptionOf(word);
+    if (option == nullptr || option->values == 0)
+        return std::nullopt;
+    const std::size_t end = word.find_first_not_of('-') + std::strlen(option->name) - 1;
+    const std::string rest = word.substr(end);
+    if (rest.empty() || isWhite(rest[0]))
+        return std::nullopt;  // words of the line that follow, as always read
+    if (rest.size() > 1 && rest[0] == '=')
+        return rest.substr(1);
+    const char *begin = rest.c_str();
+    char *stop = nullptr;
+    std::strtof(begin, &stop);
+    if (option->numbers && stop != begin)
+        return rest;
+    return std::nullopt;
+}
+
+// "-tau 0.0029 0.0053 0.0091" for -tau0.0029 followed by two numbers;
+// "--delays LIST" for a -tau joined to a list that is not three delays.
+std::string spelledOut(const std::vector<std::string> &words, std::size_t k,
+                       const std::string &value)
+{
+    const OptionRow &option = *classicOptionOf(words[k]);
+    std::string spelled = std::string(option.name) + " " + value;
+    if (option.values < 3)
+        return spelled;
+    if (value.find(',') != std::string::npos) {
+        const std::size_t commas =
+            static_cast<std::size_t>(std::count(value.begin(), value.end(), ','));
+        if (commas != 2)
+            return "--delays " + value;
+        std::replace(spelled.begin(), spelled.end(), ',', ' ');
+        return spelled;
+    }
+    float number = 0.0f;
+    for (std::size_t j = k + 1, n = 1; j < words.size() && n < 3; ++j, ++n) {
+        if (readNumberWord(words[j], &number) != NumberWord::Number)
+            break;
+        spelled += " " + std::string(splitWords(words[j]).front());
+    }
+    return spelled;
+}
+
+}  // namespace
+
+std::string joinedOptionProblem(const std::vector<std::string> &words)
+{
+    const std::vector<bool> value = valueArguments(words);
+    for (std::size_t k = 1; k < words.size(); ++k) {
+        if (value[k])
+            continue;
+        if (const std::optional<std::string> joined = joinedValue(words[k]))
+            return quoteField(words[k]) + ": an option and its value are separate words: " +
+                   quoteField(spelledOut(words, k, *joined));
+    }
+    return "";
 }
 
 std::vector<std::string> strayWordWarnings(const std::vector<std::string> &words)
@@ -156,7 +222,7 @@ std::vector<std::string> strayWordWarnings(const std::vector<std::string> &words
     std::vector<std::string> warnings;
     for (std::size_t k = 1; k < words.size(); ++k) {
         const std::string &word = words[k];
-        if (value[k] || word.empty() || word[0] != '-')
+        if (value[k] || word.empty() || word[0] != '-' || joinedValue(word))
             continue;
         if (isClassicOptionWord(word) && word.find('=') == std::string::npos)
             continue;

@@ -15,6 +15,13 @@
 // `words` are the classic line's arguments, the program's name first.
 std::vector<std::string> strayWordWarnings(const std::vector<std::string> &words);
 
+// A classic option written joined to its value, as formatted input never
+// read it (-noise45000, -tau0.002, -err10, -noise=45000, -tab=peaks.tab):
+// the problem that stops the run, with the option spelled out, e.g.
+// `-noise45000: an option and its value are separate words: -noise 45000`;
+// "" when there is none. The first such word is named.
+std::string joinedOptionProblem(const std::vector<std::string> &words);
+
 // What `word` was probably meant as ("-noise", "--mc", "-noise 45000",
 // "-tab or -tau"), or "" when nothing is close.
 std::string meantOption(const std::string &word);

@@ -1,5 +1,30 @@
 #include "cli/usage.h"
 
+#include <string>
+
+#include "cli/option_table.h"
+
+namespace {
+
+// "  --seed N        seed the ...": the name, its alias and what it takes
+// in a column of 16, the description after it, its further lines under it.
+std::string usageLines(const OptionRow &option)
+{
+    std::string label = option.name;
+    if (*option.alias != '\0')
+        label += std::string(", ") + option.alias;
+    if (*option.argument != '\0')
+        label += std::string(" ") + option.argument;
+    constexpr std::size_t column = 16;
+    std::string lines =
+        "  " + label + std::string(label.size() < column ? column - label.size() : 2, ' ');
+    for (const char *c = option.usage; *c != '\0'; ++c)
+        lines += *c == '\n' ? "\n" + std::string(column + 2, ' ') : std::string(1, *c);
+    return lines + "\n";
+}
+
+}  // namespace
+
 void printUsage(std::FILE *out)
 {
     std::fputs("Usage: kova -tab TABLE -noise NOISE [-tau T0 T1 T2 | --delays LIST]\n"
@@ -14,28 +39,11 @@ void printUsage(std::FILE *out)
                "(seriesTab Z_A columns, or a 3D CBCACONH-J table with one intensity per delay\n"
                "after its columns); with -err, estimate how precisely A and J are\n"
                "fitted at a signal-to-noise ratio.\n"
-               "\n"
-               "  -tab TABLE      the peak table (nmrDraw, seriesTab); - reads standard input\n"
-               "  -noise NOISE    the spectrum's noise level; S/N is peak height / NOISE\n"
-               "  -tau T0 T1 T2   the three delays in seconds (default 0.00193 0.00373 0.00722)\n"
-               "  -err S/N        simulate 1000 fits of a reference peak at this S/N\n"
-               "  -help           print the classic help text and exit with status 1\n"
-               "  --delays LIST   3 to 64 delays in seconds, comma-separated, instead of -tau\n"
-               "  --mc            add each peak's error bars and alias share (needs -noise)\n"
-               "  --seed N        seed the Monte Carlo runs with N (0 to 4294967295)\n"
-               "  --tsv           write the report tab-separated; messages go to standard error\n"
-               "  --plot FILE     write an SVG picture of the fits (-err: a histogram of J)\n"
-               "  --plot-columns N  the picture's panels in N columns (default: a screen's shape)\n"
-               "  --j-range LO,HI search J from LO to HI Hz (default 50,700 from 4 delays on)\n"
-               "  --intensities KIND  first-ratios, reference-ratios or height-units: how the\n"
-               "                  table's intensities were made (told from the table if not)\n"
-               "  --j-scan LO,HI  with -err: ERR_A, ERR_J and ALIAS at each J from LO to HI Hz\n"
-               "  --j-step HZ     the step of those J values (default 10)\n"
-               "  --design N      suggest N delays (3 to 64) for the J range of --j-scan\n"
-               "  --delay-range MIN,MAX  where --design places them (default 0.0015,0.012 s)\n"
-               "  --help, -h      print this usage and exit\n"
-               "  --version       print the version and exit\n"
-               "\n"
+               "\n",
+               out);
+    for (const OptionRow &option : optionTable())
+        std::fputs(usageLines(option).c_str(), out);
+    std::fputs("\n"
                "Values are separate words; one that is not wholly a number (45,000, 1.93ms)\n"
                "stops the run, as do delays that are not finite and above 0, fewer than 3\n"
                "distinct delays, or delays spanning more than a factor 10^4. A word that\n"

@@ -105,6 +105,9 @@ TableRun readAndFit(std::FILE *table, std::FILE *messages, const std::vector<flo
         } else if (kind == PeakLine::Peak)
             fitPeak(peak, lineNumber, tau, window, NOISE, &run, messages);
     }
+    reader.finish();
+    if (reader.stop() != TableReader::Stop::None)
+        stopAt(reader, &run);
     run.fits.sortForReport();
     return run;
 }

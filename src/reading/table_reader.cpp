@@ -1,11 +1,13 @@
 // Reading a peak table: the layout of its header, then its peak lines.
 #include "reading/table_reader.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "reading/delay_count.h"
+#include "text/number_word.h"
 #include "text/shown_text.h"
 #include "text/text.h"
 
@@ -62,6 +64,43 @@ std::string intensityMismatch(const TableLayout &layout, const std::vector<int> 
            " delays, one per column, with --delays";
 }
 
+// A blank line, or one of the header lines of the nmrPipe family: read or
+// passed over, they make a file a table.
+bool isHeaderLine(const std::string &line)
+{
+    const std::vector<std::string_view> words = splitWords(line);
+    if (words.empty())
+        return true;
+    const std::string_view first = words.front();
+    for (const char *keyword : {"REMARK", "DATA", "VARS", "FORMAT", "NULLVALUE", "NULLSTRING"})
+        if (first == keyword)
+            return true;
+    return false;
+}
+
+// UTF-16 or UTF-32 text: zero bytes make a quarter of a line or more (ASCII
+// letters in UTF-16 are half zero bytes). A stray zero byte in a field is
+// that line's problem only.
+bool isOtherEncoding(const std::string &line)
+{
+    const auto zeros = std::count(line.begin(), line.end(), '\0');
+    return zeros > 0 && static_cast<std::size_t>(zeros) * 4 >= line.size();
+}
+
+// A zero byte is no text kova reads: UTF-16 or UTF-32 (every other byte or
+// three in four zero for ASCII letters), or binary data.
+std::string encodingProblem(const std::string &line, long lineNumber)
+{
+    const unsigned char b0 = line.size() > 0 ? static_cast<unsigned char>(line[0]) : 0;
+    const unsigned char b1 = line.size() > 1 ? static_cast<unsigned char>(line[1]) : 0;
+    if (lineNumber == 1 && ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)))
+        return "cannot be read: it is UTF-16 (or UTF-32) text, by its byte-order mark; kova reads "
+               "ASCII or UTF-8: save the table as such";
+    return "cannot be read: line " + std::to_string(lineNumber) +
+           " holds zero bytes, as UTF-16 or UTF-32 text or binary data do; kova reads ASCII or "
+           "UTF-8: save the table as such";
+}
+
 }  // namespace
 
 TableReader::TableReader(int delays) : delays_(delays), format_(classicFormat(delays))
@@ -70,7 +109,15 @@ TableReader::TableReader(int delays) : delays_(delays), format_(classicFormat(de
 
 PeakLine TableReader::read(const std::string &line, Peak *peak)
 {
+    ++lines_;
+    if (lines_ == 1)
+        firstLine_ = line.substr(0, line.find_first_of("\r\n"));
+    if (isOtherEncoding(line)) {
+        refuse(Stop::Unreadable, encodingProblem(line, lines_));
+        return PeakLine::NotPeak;
+    }
     if (isLayoutLine(line)) {
+        sawTableLine_ = true;
         takeHeaderLine(line);
         return PeakLine::NotPeak;
     }
@@ -79,7 +126,48 @@ PeakLine TableReader::read(const std::string &line, Peak *peak)
                                      "\", a damaged " + keyword + " line");
         return PeakLine::NotPeak;
     }
-    return classifyLine(line, format_, peak);
+    if (isHeaderLine(line))
+        sawTableLine_ = true;
+    return readPeakLine(line, peak);
+}
+
+PeakLine TableReader::readPeakLine(const std::string &line, Peak *peak)
+{
+    const PeakLine kind = classifyLine(line, format_, peak);
+    if (kind != PeakLine::NotPeak)
+        sawTableLine_ = true;
+    // Where the intensities are the fields after the named columns, a number
+    // more is an intensity more: its delay is missing, and the fit would
+    // drop that intensity without a word. Words after them are passed over.
+    if ((kind == PeakLine::Peak || kind == PeakLine::Unassigned) &&
+        layout_.intensityFields.empty()) {
+        const std::vector<std::string_view> words = splitWords(line);
+        const std::size_t columns = format_.fields.size() - static_cast<std::size_t>(delays_);
+        std::size_t fields = format_.fields.size();
+        float number = 0.0f;
+        while (fields < words.size() &&
+               readNumberWord(std::string(words[fields]), &number) == NumberWord::Number)
+            ++fields;
+        if (fields > format_.fields.size())
+            refuse(Stop::Unreadable, "has " + std::to_string(fields - columns) +
+                                         " intensities after its " + std::to_string(columns) +
+                                         " columns on line " + std::to_string(lines_) + " and " +
+                                         std::to_string(delays_) + " delays; give " +
+                                         std::to_string(fields - columns) +
+                                         " delays, one per intensity, with "
+                                         "--delays");
+    }
+    return kind;
+}
+
+void TableReader::finish()
+{
+    if (stop_ == Stop::None && lines_ > 0 && !sawTableLine_)
+        refuse(Stop::Unreadable, "holds no peak table: none of its " + std::to_string(lines_) +
+                                     (lines_ == 1 ? " line" : " lines") +
+                                     " is a header line (REMARK, DATA, VARS, FORMAT) or a peak "
+                                     "line; the first reads \"" +
+                                     quoteField(firstLine_) + "\"");
 }
 
 void TableReader::takeHeaderLine(const std::string &line)

@@ -85,7 +85,6 @@ const InputCase inputCases[] = {
     {"TablePrefix", "kova -table t.tab ", {"t.tab", d0, d1, d2, 0.0f, 0.0f, 0}},
     {"UpperCaseIgnored", "kova -TAB t.tab ", {"", d0, d1, d2, 0.0f, 0.0f, 0}},
     {"TableNamedNoise", "kova -tab -noise 5 ", {"-noise", d0, d1, d2, 5.0f, 0.0f, 0}},
-    {"ValueJoinedToOptionIsDiscarded", "kova -noise=5 7 ", {"", d0, d1, d2, 7.0f, 0.0f, 0}},
     {"NoiseWithoutValue", "kova -noise ", {"", d0, d1, d2, 0.0f, 0.0f, 0}},
     {"NoiseWordNotANumber", "kova -noise abc ", {"", d0, d1, d2, 0.0f, 0.0f, 0}},
     {"PlusSignAndExponent", "kova -noise +1.5E+2 ", {"", d0, d1, d2, 150.0f, 0.0f, 0}},
@@ -245,7 +244,30 @@ TEST(InputStops, ValueThatOnlyBeginsLikeANumber)
         {{"kova", "-tau", "0.002", "0.004", "8ms"}, "-tau takes a number, not \"8ms\""},
         {{"kova", "-err", "20x"}, "-err takes a number, not \"20x\""},
         {{"kova-err", "20x"}, "-err takes a number, not \"20x\""},
-        {{"kova", "-noise=5", "7x"}, "-noise takes a number, not \"7x\""},
+        // A value joined to its option was once discarded, and the next word
+        // read instead: which of the two was meant is asked.
+        {{"kova", "-noise=5", "7"},
+         "-noise=5: an option and its value are separate words: -noise 5"},
+        {{"kova", "-noise=5", "7x"},
+         "-noise=5: an option and its value are separate words: -noise 5"},
+        {{"kova", "-noise", "7x", "-noise=5"},
+         "-noise=5: an option and its value are separate words: -noise 5"},
+        {{"kova", "-noise45000"},
+         "-noise45000: an option and its value are separate words: -noise 45000"},
+        {{"kova", "-err10"}, "-err10: an option and its value are separate words: -err 10"},
+        {{"kova", "-tab=p.tab"},
+         "-tab=p.tab: an option and its value are separate words: -tab p.tab"},
+        {{"kova", "-tau0.0029", "0.0053", "0.0091", "-noise", "5"},
+         "-tau0.0029: an option and its value are separate words: -tau 0.0029 0.0053 0.0091"},
+        {{"kova", "-tau0.001,0.002,0.004"},
+         "-tau0.001,0.002,0.004: an option and its value are separate words: -tau 0.001 0.002 "
+         "0.004"},
+        {{"kova", "-tau=0.001,0.002,0.004,0.008"},
+         "-tau=0.001,0.002,0.004,0.008: an option and its value are separate words: --delays "
+         "0.001,0.002,0.004,0.008"},
+        // A value split by a blank, as the thousands are written in print.
+        {{"kova", "-noise", "45", "000"}, "-noise takes a number, not \"45 000\""},
+        {{"kova", "-err", "10", "5", "-tab", "p.tab"}, "-err takes a number, not \"10 5\""},
         {{"kova", "-tau", "0.01 0.02 0.03"}, "-tau takes a number, not \"0.01 0.02 0.03\""},
         // The options are read before -help is looked for.
         {{"kova", "-noise", "45k", "-help"}, "-noise takes a number, not \"45k\""},

@@ -386,14 +386,18 @@ TEST(TableReader, SixDelaysFromAClassicTableAndFromSixIntensityColumns)
         EXPECT_EQ(s.run.fits.points(), 6);
     }
 
-    // At three delays the classic table's lines carry three intensities
-    // too many, which are passed over; the seriesTab table is refused.
+    // At three delays both are refused: the classic table's lines carry
+    // three intensities too many, the seriesTab table three columns.
     const StageRun three = fitInProcess(series, defaultDelays);
     EXPECT_EQ(three.run.end.outcome, TableEnd::Outcome::Unreadable);
     EXPECT_EQ(three.run.end.why,
               "has 6 intensity columns (Z_A0 to Z_A5) and 3 delays; give 6 delays, one per "
               "column, with --delays");
-    EXPECT_EQ(fitInProcess(classic, defaultDelays).run.fits.size(), 2u);
+    const StageRun classicAtThree = fitInProcess(classic, defaultDelays);
+    EXPECT_EQ(classicAtThree.run.end.outcome, TableEnd::Outcome::Unreadable);
+    EXPECT_EQ(classicAtThree.run.end.why,
+              "has 6 intensities after its 33 columns on line 7 and 3 delays; give 6 delays, one "
+              "per intensity, with --delays");
 
     // A classic line with three intensities is short of six.
     const StageRun shortLines =

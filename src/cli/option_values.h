@@ -1,0 +1,30 @@
+// The values of the long options: each parser reads its option's value into
+// the settings, or says why the value cannot be taken. A value option given
+// twice must be given the same value both times.
+#ifndef KOVA_OPTION_VALUES_H
+#define KOVA_OPTION_VALUES_H
+
+#include <string>
+
+#include "cli/option_table.h"
+#include "cli/settings.h"
+
+// The settings being filled, and each value option's value as first
+// written, for the message about a repeat.
+struct LongOptionPass {
+    Settings *settings;
+    std::string seedText, plotText, delaysText, jRangeText, intensitiesText;
+};
+
+std::string takeSeed(const OptionRow &row, const std::string &text, LongOptionPass *pass);
+std::string takePlot(const OptionRow &row, const std::string &file, LongOptionPass *pass);
+std::string takeDelays(const OptionRow &row, const std::string &list, LongOptionPass *pass);
+std::string takeJRange(const OptionRow &row, const std::string &text, LongOptionPass *pass);
+std::string takeIntensities(const OptionRow &row, const std::string &text, LongOptionPass *pass);
+std::string takePlotColumns(const OptionRow &row, const std::string &text, LongOptionPass *pass);
+std::string takeJScan(const OptionRow &row, const std::string &text, LongOptionPass *pass);
+std::string takeJStep(const OptionRow &row, const std::string &text, LongOptionPass *pass);
+std::string takeDesign(const OptionRow &row, const std::string &text, LongOptionPass *pass);
+std::string takeDelayRange(const OptionRow &row, const std::string &text, LongOptionPass *pass);
+
+#endif
