@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "cli/delay_set.h"
 #include "cli/option_table.h"
@@ -95,7 +96,14 @@ std::vector<std::string> ratioWarnings(const Settings &settings)
         if (!noise.empty())
             warnings.push_back(noise);
     } else if (std::fabs(settings.SN) < 1.0f) {
-        warnings.push_back("kova: warning: -err " + shown(settings.SN) +
+        // Shown to enough digits not to read as 1 (0.9999999).
+        std::string ratio = shown(settings.SN);
+        if (std::fabs(std::strtod(ratio.c_str(), nullptr)) >= 1.0) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.9g", static_cast<double>(settings.SN));
+            ratio = text;
+        }
+        warnings.push_back("kova: warning: -err " + ratio +
                            ": an S/N below 1 in size is noise larger than the signal; the "
                            "errors show the noise, not a precision of A and J");
     }

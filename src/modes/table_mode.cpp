@@ -12,6 +12,7 @@
 
 #include "cli/run_warnings.h"
 #include "fit/fit_choice.h"
+#include "fit/j_search.h"
 #include "fit/peak_fit.h"
 #include "fit/read_and_fit.h"
 #include "output/output_check.h"
@@ -29,18 +30,36 @@
 
 namespace {
 
-// A peak whose noise is as large as its signal has no precision to tell;
-// say so, so that its nan is not taken for a failure.
-void warnWithoutPrecision(const FitTable &fits, std::FILE *messages)
+// The S/N to two decimals, or to as many more as it takes for a value below
+// 1 in size not to read as 1.00 (0.99998, not 1.00).
+std::string snrBelowOne(float snr)
+{
+    char text[32];
+    for (int decimals = 2;; ++decimals) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(snr));
+        if (decimals == 9 || std::fabs(std::strtod(text, nullptr)) < 1.0)
+            return text;
+    }
+}
+
+// A peak whose noise is as large as its signal, or whose S/N is no number,
+// has no precision to tell; say so, so that its nan is not taken for a
+// failure.
+void warnWithoutPrecision(const FitTable &fits, std::FILE *messages, std::FILE *notes)
 {
     for (size_t k = 0; k < fits.reported(); ++k) {
         const FitRecord &r = fits.reportedRecord(k);
-        if (!hasPrecision(r.snr))
+        const std::string name = warningText(fits.reportedAssignment(k));
+        if (!std::isfinite(r.snr))
+            std::fprintf(notes,
+                         "Warning: assignment %s: S/N %g is not a finite number (its HEIGHT is "
+                         "%g), so ERR_A, ERR_J and ALIAS are nan\n",
+                         name.c_str(), static_cast<double>(r.snr), static_cast<double>(r.height));
+        else if (!hasPrecision(r.snr))
             std::fprintf(messages,
-                         "Warning: assignment %s: S/N %.2f is below 1 in size: the noise is "
+                         "Warning: assignment %s: S/N %s is below 1 in size: the noise is "
                          "larger than the signal, so ERR_A, ERR_J and ALIAS are nan\n",
-                         warningText(fits.reportedAssignment(k)).c_str(),
-                         static_cast<double>(r.snr));
+                         name.c_str(), snrBelowOne(r.snr).c_str());
     }
 }
 
@@ -96,9 +115,48 @@ void rateFits(FitTable *fits, NoiseKind kind, const std::vector<float> &tau)
 
 // After the report: the fits that do not match the noise, by name (the
 // first 20), and a warning when they are too many to be chance.
-void noteMismatches(const FitTable &fits, int dof, std::FILE *err)
+// The names of the first 20, then how many more: "M1CA, M2CB and 3 more".
+std::string namedList(const std::vector<std::string> &names)
 {
     constexpr size_t named = 20;
+    std::string list;
+    for (size_t i = 0; i < names.size() && i < named; ++i)
+        list += (i == 0 ? "" : ", ") + names[i];
+    if (names.size() > named)
+        list += " and " + std::to_string(names.size() - named) + " more";
+    return list;
+}
+
+// Fits of the J search that end within a grid step of an end of its window,
+// or beyond it: the least squares may lie outside the window, and the J
+// reported is then the window's, not the data's. J = 0 is no window's edge
+// but the end of every J.
+void noteWindowEdges(const FitTable &fits, const std::vector<float> &tau,
+                     const std::optional<JWindow> &window, bool given, std::FILE *err)
+{
+    if (!window)
+        return;
+    std::vector<std::string> names;
+    for (size_t k = 0; k < fits.reported(); ++k) {
+        const FitRecord &r = fits.reportedRecord(k);
+        const FitData data{tau.data(), fits.reportedIntensities(k), static_cast<int>(tau.size())};
+        const double step = searchStep(data);
+        const double J = r.J;
+        if ((window->lo > 0.0f && J <= window->lo + step) || J >= window->hi - step)
+            names.push_back(warningText(fits.reportedAssignment(k)));
+    }
+    if (names.empty())
+        return;
+    std::fprintf(err,
+                 "Note: %zu of %zu fits end at the edge of the J window (%g to %g Hz%s), where "
+                 "their best J may lie outside it: %s\n",
+                 names.size(), fits.reported(), static_cast<double>(window->lo),
+                 static_cast<double>(window->hi),
+                 given ? ", --j-range" : "; --j-range sets another", namedList(names).c_str());
+}
+
+void noteMismatches(const FitTable &fits, int dof, const Settings &settings, std::FILE *err)
+{
     std::vector<std::string> names;
     size_t rated = 0;
     for (size_t k = 0; k < fits.reported(); ++k) {
@@ -109,19 +167,25 @@ void noteMismatches(const FitTable &fits, int dof, std::FILE *err)
     }
     if (names.empty())
         return;
-    std::string list;
-    for (size_t i = 0; i < names.size() && i < named; ++i)
-        list += (i == 0 ? "" : ", ") + names[i];
-    if (names.size() > named)
-        list += " and " + std::to_string(names.size() - named) + " more";
     std::fprintf(err,
                  "Note: %zu of %zu fits do not match the noise (chi2 probability below %g): %s\n",
-                 names.size(), rated, mismatchProbability, list.c_str());
-    if (names.size() * 5 > rated)
+                 names.size(), rated, mismatchProbability, namedList(names).c_str());
+    if (names.size() * 5 <= rated)
+        return;
+    if (!settings.jRange) {
         std::fputs("Warning: more than a fifth of the fits do not match the noise; check the "
                    "delays (their order, and seconds), the -noise level, and that the "
                    "intensities are the table's right columns\n",
                    err);
+        return;
+    }
+    // A window that leaves out the J's fits every peak at a J of its own.
+    std::fprintf(err,
+                 "Warning: more than a fifth of the fits do not match the noise; check the "
+                 "delays (their order, and seconds), the -noise level, that the intensities are "
+                 "the table's right columns, and that --j-range %g,%g holds every J\n",
+                 static_cast<double>(settings.jRange->lo),
+                 static_cast<double>(settings.jRange->hi));
 }
 
 std::vector<Precision> precisionOf(const FitTable &fits, const Settings &settings, NoiseKind kind)
@@ -217,14 +281,17 @@ StageEnd peakTableStage(const Settings &settings, const TableStreams &streams)
     if (kindShows && fits.reported() > 0 && settings.NOISE > 0.0f)
         noteIntensityKind(kind, settings.intensities.has_value(), streams.notes);
     if (settings.mc)
-        warnWithoutPrecision(fits, messages);
+        warnWithoutPrecision(fits, messages, streams.notes);
     const std::vector<Precision> precision =
         settings.mc ? precisionOf(fits, settings, kind) : std::vector<Precision>();
     if (settings.tsv)
         writeReportTsv(streams.report, fits, precision);
     else
         writeReport(streams.report, fits, precision);
-    noteMismatches(fits, fitDegreesOfFreedom(static_cast<int>(settings.tau.size())), streams.notes);
+    noteMismatches(fits, fitDegreesOfFreedom(static_cast<int>(settings.tau.size())), settings,
+                   streams.notes);
+    noteWindowEdges(fits, settings.tau, searchWindow(settings.tau.size(), settings.jRange),
+                    settings.jRange.has_value(), streams.notes);
     if (settings.plotFile.empty())
         return wentOn();
     FitsPicture about;

@@ -73,7 +73,6 @@ const CliCase cliCases[] = {
     {"TableAsLastWord", {"kova", "-tab"}, openError(""), 1},
     {"TablePrefixOfLongerWord", {"kova", "-table", missing}, openError(missing), 1},
     {"TableNamedLikeAnOption", {"kova", "-tab", "-noise", "5"}, openError("-noise"), 1},
-    {"FirstTableWins", {"kova", "-tab", missing, "-tab", "other.tab"}, openError(missing), 1},
     {"TableNameContainingTau",
      {"kova", "-tab", "/nonexistent/peaks-tau.tab", "-tau", "1", "2", "3"},
      openError("/nonexistent/peaks-tau.tab"),
@@ -183,6 +182,18 @@ bool writeFixtures(const TempDir &dir)
     dir.write("2d.tab", "VARS INDEX X_AXIS Y_AXIS\n");
     dir.write("none.tab", "REMARK no peak lines\n");
     dir.write("short.tab", "REMARK one short line\n    1 2 3\n");
+    // The one peak in UTF-16 (little-endian), with and without its mark.
+    std::string utf16;
+    for (const char c : "REMARK x\n" + onePeak)
+        utf16 += std::string(1, c) + '\0';
+    dir.write("utf16.tab", "\xff\xfe" + utf16);
+    dir.write("utf16le.tab", utf16);
+    dir.write("text.tab", "Assignment w1 w2 w3\nK6CA 56.1 121.3 8.2\n");
+    dir.write("inf.tab", peakFields.substr(0, 54) + "inf" + peakFields.substr(62) + "\n");
+    // A = 1 at J = 130 and 420 Hz, at the default delays.
+    const std::string columns = peakFields.substr(0, peakFields.size() - 15);
+    dir.write("j130.tab", columns + "0.7091 0.9989 0.1917\n");
+    dir.write("j420.tab", columns + "0.5605 -0.9782 -0.1016\n");
     return true;
 }
 
@@ -772,26 +783,32 @@ const RunCase mistakeCases[] = {
      0},
     {"NoiseJoinedByEquals",
      {"kova", "-tab", "{dir}/one.tab", "-noise=5000"},
-     infReport,
-     stray("-noise=5000", "-noise 5000") + noNoise,
-     0},
+     "kova: -noise=5000: an option and its value are separate words: -noise 5000\n",
+     "",
+     1},
     {"MonteCarloWithOneDash",
      {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-mc"},
      oneReport,
      stray("-mc", "--mc"),
      0},
+    // The fourth intensity then has no delay: the table is refused.
     {"DelaysWithOneDash",
      {"kova", "-tab", "{dir}/four.tab", "-noise", "5000", "-delays",
       "0.00193,0.00373,0.00722,0.0108"},
-     oneReport,
+     "Error: {dir}/four.tab has 4 intensities after its 33 columns on line 1 and 3 delays; give 4 "
+     "delays, one per intensity, with --delays\n",
      stray("-delays", "--delays"),
-     0},
+     1},
     {"UpperCaseNotAnOption",
      {"kova", "-TAB", missing},
      openError(""),
      stray("-TAB", "-tab") + "kova: no table was named (-tab FILE)\n",
      1},
-    {"ErrValueJoinedByEquals", {"kova", "-err=20"}, noRatio, stray("-err=20", "-err 20"), 1},
+    {"ErrValueJoinedByEquals",
+     {"kova", "-err=20"},
+     "kova: -err=20: an option and its value are separate words: -err 20\n",
+     "",
+     1},
     {"NoNoise", {"kova", "-tab", "{dir}/one.tab"}, infReport, noNoise, 0},
     {"ZeroNoise", {"kova", "-tab", "{dir}/one.tab", "-noise", "0"}, infReport, noNoise, 0},
     {"NegativeNoise",
@@ -828,6 +845,148 @@ const RunCase mistakeCases[] = {
      0},
 };
 INSTANTIATE_TEST_SUITE_P(Mistakes, CliRun, testing::ValuesIn(mistakeCases), caseName);
+
+const std::string separate = ": an option and its value are separate words: ";
+
+// Command lines and tables that were misread without a word: each now runs
+// as meant and says how it read the line, or stops with the reason.
+const RunCase misreadCases[] = {
+    {"TauJoinedToItsFirstDelay",
+     {"kova", "-err", "20", "-tau0.0029", "0.0053", "0.0091"},
+     "kova: -tau0.0029" + separate + "-tau 0.0029 0.0053 0.0091\n",
+     "",
+     1},
+    {"TauJoinedToAList",
+     {"kova", "-err", "20", "-tau0.001,0.002,0.004"},
+     "kova: -tau0.001,0.002,0.004" + separate + "-tau 0.001 0.002 0.004\n",
+     "",
+     1},
+    {"NoiseJoined",
+     {"kova", "-tab", "{dir}/one.tab", "-noise45000"},
+     "kova: -noise45000" + separate + "-noise 45000\n",
+     "",
+     1},
+    {"RatioJoined", {"kova", "-err10"}, "kova: -err10" + separate + "-err 10\n", "", 1},
+    {"TableJoinedByEquals",
+     {"kova", "-tab={dir}/one.tab", "-noise", "5000"},
+     "kova: -tab={dir}/one.tab" + separate + "-tab {dir}/one.tab\n",
+     "",
+     1},
+    {"JoinedRefusalOnStandardErrorWithTsv",
+     {"kova", "--tsv", "-noise45000"},
+     "",
+     "kova: -noise45000" + separate + "-noise 45000\n",
+     1},
+    {"NoiseSplitByABlank",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "45", "000"},
+     "kova: -noise takes a number, not \"45 000\"\n",
+     "",
+     1},
+    {"OptionWordWithALongerNameStaysAnOption",
+     {"kova", "-tab", "{dir}/one.tab", "-noiseLevel", "5000"},
+     oneReport,
+     "",
+     0},
+    {"NoiseGivenTwice",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-noise", "4500"},
+     oneReport,
+     "kova: warning: -noise is given twice, as \"5000\" and as \"4500\"; the first, \"5000\", "
+     "is used\n",
+     0},
+    {"FirstTableWins",
+     {"kova", "-tab", missing, "-tab", "other.tab"},
+     openError(missing),
+     "kova: warning: -tab is given twice, as \"" + missing +
+         "\" and as \"other.tab\"; the "
+         "first, \"" +
+         missing + "\", is used\nkova: cannot open " + missing + ": No such file or directory\n",
+     1},
+    {"RatioGivenTwice",
+     {"kova", "-err", "20", "-err", "10", "--seed", "1"},
+     seed1Summary,
+     "kova: warning: -err is given twice, as \"20\" and as \"10\"; the first, \"20\", is "
+     "used\n",
+     0},
+    {"SameValueTwiceIsNoRepeat",
+     {"kova", "-err", "20", "-err", "20", "--seed", "1"},
+     seed1Summary,
+     "",
+     0},
+    {"TableNamedLikeTheOptionIsNoRepeat",
+     {"kova", "-tab", "-tab", "-noise", "5"},
+     openError("-tab"),
+     "kova: cannot open -tab: No such file or directory\n",
+     1},
+    {"TableAndKindIgnoredByTheSimulation",
+     {"kova", "-err", "20", "--seed", "1", "-tab", "{dir}/one.tab", "--intensities",
+      "first-ratios"},
+     seed1Summary,
+     "kova: warning: --intensities has no effect with -err\n"
+     "kova: warning: -tab has no effect with -err\n",
+     0},
+    {"ScanNamesTheDesignItDidNotUse",
+     {"kova", "-err", "10", "--j-scan", "100,120", "-design", "6", "--seed", "1"},
+     "J:   100.00    ERR_A:    0.076    ERR_J:    6.484    ALIAS:   0.0%\n"
+     "J:   110.00    ERR_A:    0.078    ERR_J:    5.642    ALIAS:   0.0%\n"
+     "J:   120.00    ERR_A:    0.082    ERR_J:    4.896    ALIAS:   0.0%\n",
+     stray("-design", "--design"),
+     0},
+    {"TableInUtf16",
+     {"kova", "-tab", "{dir}/utf16.tab", "-noise", "5000"},
+     "Error: {dir}/utf16.tab cannot be read: it is UTF-16 (or UTF-32) text, by its byte-order "
+     "mark; kova reads ASCII or UTF-8: save the table as such\n",
+     "",
+     1},
+    {"TableInUtf16WithoutItsMark",
+     {"kova", "-tab", "{dir}/utf16le.tab", "-noise", "5000"},
+     "Error: {dir}/utf16le.tab cannot be read: line 1 holds zero bytes, as UTF-16 or UTF-32 text "
+     "or binary data do; kova reads ASCII or UTF-8: save the table as such\n",
+     "",
+     1},
+    {"TextThatIsNoTable",
+     {"kova", "-tab", "{dir}/text.tab", "-noise", "5000"},
+     "Error: {dir}/text.tab holds no peak table: none of its 2 lines is a header line (REMARK, "
+     "DATA, VARS, FORMAT) or a peak line; the first reads \"Assignment w1 w2 w3\"\n",
+     "",
+     1},
+    {"FourthIntensityWithoutItsDelay",
+     {"kova", "-tab", "{dir}/four.tab", "-noise", "5000"},
+     "Error: {dir}/four.tab has 4 intensities after its 33 columns on line 1 and 3 delays; give 4 "
+     "delays, one per intensity, with --delays\n",
+     "",
+     1},
+    {"HeightThatIsNotFinite",
+     {"kova", "-tab", "{dir}/inf.tab", "-noise", "5000", "--mc", "--seed", "1"},
+     "Assignment:    1  RMS:    0.001  S/N:     inf A:     0.987 J:   290.111  ERR_A:      nan  "
+     "ERR_J:      nan  ALIAS:   nan%\n",
+     referenceNote +
+         "Warning: assignment 1: S/N inf is not a finite number (its HEIGHT is inf), so ERR_A, "
+         "ERR_J and ALIAS are nan\n",
+     0},
+    {"RatioJustBelowOneIsNotShownAsOne",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "100002", "--mc", "--seed", "1"},
+     "Warning: assignment 1: S/N 0.99998 is below 1 in size: the noise is larger than the signal, "
+     "so ERR_A, ERR_J and ALIAS are nan\n"
+     "Assignment:    1  RMS:    0.001  S/N:    1.00 A:     0.987 J:   290.111  ERR_A:      nan  "
+     "ERR_J:      nan  ALIAS:   nan%\n",
+     referenceNote,
+     0},
+    {"FitAtTheEdgeOfTheWindow",
+     {"kova", "-tab", "{dir}/j130.tab", "-noise", "5000", "--j-range", "150,400"},
+     "Assignment:    1  RMS:    0.000  S/N:   20.00 A:     1.000 J:   129.999\n",
+     "Note: 1 of 1 fits end at the edge of the J window (150 to 400 Hz, --j-range), where their "
+     "best J may lie outside it: 1\n",
+     0},
+    {"WindowThatLeavesOutTheJ",
+     {"kova", "-tab", "{dir}/j420.tab", "-noise", "5000", "--j-range", "100,250"},
+     "Assignment:    1  RMS:    0.584  S/N:   20.00 A:    -0.398 J:   113.262\n",
+     "Note: 1 of 1 fits do not match the noise (chi2 probability below 0.001): 1\n"
+     "Warning: more than a fifth of the fits do not match the noise; check the delays (their "
+     "order, and seconds), the -noise level, that the intensities are the table's right columns, "
+     "and that --j-range 100,250 holds every J\n",
+     0},
+};
+INSTANTIATE_TEST_SUITE_P(Misreads, CliRun, testing::ValuesIn(misreadCases), caseName);
 
 // Correct runs near the mistakes stay quiet: nothing on standard error.
 const RunCase quietCases[] = {

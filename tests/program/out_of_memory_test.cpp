@@ -2,7 +2,9 @@
 // instead of ending through std::terminate with an abort.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
+#include <vector>
 
 #include "run_kova.h"
 
@@ -44,6 +46,35 @@ TEST(OutOfMemory, SaysSoAndEndsWithStatusOne)
         }
     }
     EXPECT_TRUE(ranThrough);
+    EXPECT_GT(saidSo, 0);
+}
+
+// Under an address space so small that the runtime cannot even set aside
+// its reserve for exceptions, the first allocation fails where no exception
+// can be made for it: still said as out of memory, status 1, for every mode.
+TEST(OutOfMemory, AtStartUpToo)
+{
+    if (addressSanitizer)
+        GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than any limit";
+    RunSetup setup;
+    int saidSo = 0;
+    for (long limit = 4L << 20; limit <= 8L << 20; limit += 32L << 10) {
+        setup.memoryLimit = limit;
+        for (const std::vector<std::string> &run :
+             {std::vector<std::string>{"kova", "--version"},
+              std::vector<std::string>{"kova", "-err", "10", "--seed", "1"}}) {
+            const RunResult r = runKovaWith(run, setup);
+            // Below some limit the program cannot be loaded at all.
+            if (r.status == 127 || (r.status == -1 && r.signal == SIGSEGV))
+                continue;
+            EXPECT_NE(r.signal, SIGABRT) << "at " << limit << " bytes: " << r.err;
+            if (r.status != 0) {
+                EXPECT_EQ(r.err, "kova: out of memory\n") << "at " << limit << " bytes";
+                EXPECT_EQ(r.status, 1);
+                ++saidSo;
+            }
+        }
+    }
     EXPECT_GT(saidSo, 0);
 }
 

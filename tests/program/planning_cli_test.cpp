@@ -5,6 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+#include <filesystem>
+
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -285,6 +288,44 @@ TEST(Design, WarnsOfARangeInMilliseconds)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(lines(r.out)[0], "Warning: --delay-range 1.5,12: delays are in seconds; these look "
                                "like milliseconds");
+}
+
+// A file-size limit reached while the picture is written (SIGXFSZ) leaves
+// every mode's report whole on standard output, as a file holds it, and no
+// temporary picture: each mode writes its report out before the picture.
+TEST(PictureCutShort, EveryModeKeepsItsReport)
+{
+    TempDir dir;
+    const std::string table = dir.write(
+        "peaks.tab", "    1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 +1.0e+05 1 1 1 1 1 1 1 "
+                     "0.97 -0.25 0.29\n");
+    const std::vector<std::vector<std::string>> runs = {
+        {"kova", "-tab", table, "-noise", "5000"},
+        {"kova", "-err", "10", "--seed", "1"},
+        {"kova", "-err", "10", "--seed", "1", "--tsv"},
+        {"kova", "-err", "10", "--j-scan", "150,450", "--j-step", "50", "--seed", "1"},
+        {"kova", "-err", "10", "--j-scan", "150,450", "--j-step", "50", "--seed", "1", "--tsv"},
+        {"kova", "-err", "10", "--j-scan", "150,450", "--j-step", "50", "--design", "3", "--seed",
+         "1"},
+    };
+    for (const std::vector<std::string> &run : runs) {
+        SCOPED_TRACE(run.back() + " after " + run[1] + " " + run[2]);
+        const RunResult whole = runKova(run);
+        ASSERT_EQ(whole.status, 0);
+        ASSERT_LT(whole.out.size(), 2048u);
+        std::vector<std::string> plotted = run;
+        plotted.push_back("--plot");
+        plotted.push_back(dir.path() + "/picture.svg");
+        RunSetup setup;
+        setup.fileSizeLimit = 2048;  // less than any picture
+        const RunResult cut = runKovaWith(plotted, setup);
+        EXPECT_EQ(cut.signal, SIGXFSZ);
+        EXPECT_EQ(cut.out, whole.out);
+        std::vector<std::string> left;
+        for (const auto &entry : std::filesystem::directory_iterator(dir.path()))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"peaks.tab"});
+    }
 }
 
 }  // namespace
