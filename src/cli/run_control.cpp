@@ -14,6 +14,7 @@
 
 #include "cli/classic_line.h"
 #include "cli/delay_set.h"
+#include "cli/option_table.h"
 #include "cli/run_warnings.h"
 #include "cli/stray_words.h"
 #include "text/number_word.h"
@@ -150,9 +151,10 @@ bool readOneNumber(const ClassicLine &line, const char *option, float *target, s
 // options a run does not use.
 void recordNamed(const ClassicLine &line, Settings *settings)
 {
-    for (const char *option : {"-tab", "-tau", "-noise", "-err"})
-        if (line.find(option) != nullptr)
-            settings->named.emplace_back(option);
+    for (const OptionRow &option : optionTable())
+        if (option.style == OptionStyle::Classic && option.values > 0 &&
+            line.find(option.name) != nullptr)
+            settings->named.emplace_back(option.name);
 }
 
 std::string helpWords()

@@ -22,6 +22,19 @@ std::string asInManual(const std::string &name)
     return written;
 }
 
+// `text` holds `name` as a word of its own (not -tab inside --tab-x).
+bool namesWord(const std::string &text, const std::string &name)
+{
+    const auto partOfName = [](char c) { return c == '-' || (c >= 'a' && c <= 'z'); };
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        if ((at == 0 || !partOfName(text[at - 1])) &&
+            (end == text.size() || !partOfName(text[end])))
+            return true;
+    }
+    return false;
+}
+
 TEST(OptionTable, EveryOptionIsInTheManualAndTheUsage)
 {
     const std::string manual = readFile(KOVA_SOURCE_DIR "/kova.1");
@@ -33,6 +46,11 @@ TEST(OptionTable, EveryOptionIsInTheManualAndTheUsage)
                                manual.find(item + "I " + name + " ") != std::string::npos ||
                                manual.find(item + "R " + name + " ") != std::string::npos;
         EXPECT_TRUE(described) << option.name << " has no item among the options of kova.1";
+        // The synopsis (the usage's lines up to the first blank line) is
+        // written by hand: a new option must join it.
+        const std::string synopsis = usage.out.substr(0, usage.out.find("\n\n"));
+        EXPECT_TRUE(namesWord(synopsis, option.name))
+            << option.name << " is not in the usage's synopsis";
         EXPECT_NE(usage.out.find("\n  " + std::string(option.name)), std::string::npos)
             << option.name << " has no line in the usage";
     }
