@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 std::string delaySetProblem(const std::vector<float> &tau)
 {
@@ -16,8 +17,13 @@ std::string delaySetProblem(const std::vector<float> &tau)
     const double span =
         static_cast<double>(distinct.back()) / static_cast<double>(distinct.front());
     if (!(span <= maxDelaySpan)) {
+        // To as many digits as it takes not to read as 10^4 or less.
         char text[64];
-        std::snprintf(text, sizeof text, "%.3g", span);
+        for (int digits = 3; digits <= 9; ++digits) {
+            std::snprintf(text, sizeof text, "%.*g", digits, span);
+            if (!(std::strtod(text, nullptr) <= maxDelaySpan))
+                break;
+        }
         return std::string("the longest delay is ") + text +
                " times the shortest; one series spans at most 10^4";
     }

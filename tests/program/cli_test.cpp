@@ -977,6 +977,12 @@ const RunCase misreadCases[] = {
      "Note: 1 of 1 fits end at the edge of the J window (150 to 400 Hz, --j-range), where their "
      "best J may lie outside it: 1\n",
      0},
+    {"SpanJustAboveTheLimitIsNotShownAsTheLimit",
+     {"kova", "-err", "20", "--delays", "0.0001,0.0002,1.0001"},
+     "kova: --delays 0.0001,0.0002,1.0001: the longest delay is 10001 times the shortest; one "
+     "series spans at most 10^4\n",
+     "",
+     1},
     {"WindowThatLeavesOutTheJ",
      {"kova", "-tab", "{dir}/j420.tab", "-noise", "5000", "--j-range", "100,250"},
      "Assignment:    1  RMS:    0.584  S/N:   20.00 A:    -0.398 J:   113.262\n",
