@@ -71,6 +71,7 @@ TableReader::Stop acceptedAssignments(const std::uint8_t *data, std::size_t size
         return !reportsBefore(a, b) && !reportsBefore(b, a);
     };
     accepted->erase(std::unique(accepted->begin(), accepted->end(), same), accepted->end());
+    reader.finish();
     return reader.stop();
 }
 
