@@ -301,6 +301,7 @@ TEST(PictureCutShort, EveryModeKeepsItsReport)
                      "0.97 -0.25 0.29\n");
     const std::vector<std::vector<std::string>> runs = {
         {"kova", "-tab", table, "-noise", "5000"},
+        {"kova", "-tab", table, "-noise", "5000", "--tsv"},
         {"kova", "-err", "10", "--seed", "1"},
         {"kova", "-err", "10", "--seed", "1", "--tsv"},
         {"kova", "-err", "10", "--j-scan", "150,450", "--j-step", "50", "--seed", "1"},
