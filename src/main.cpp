@@ -32,6 +32,9 @@ namespace {
     bool outOfMemory = false;
     if (std::current_exception()) {
         try {
+            // The exception std::terminate was called for; rethrown without
+            // a copy, which a program out of memory may not have room for.
+            // cppcheck-suppress rethrowNoCurrentException
             throw;
         } catch (const std::bad_alloc &) {
             outOfMemory = true;
