@@ -58,11 +58,6 @@ bool holdsNoWord(const std::string &arg)
 
 }  // namespace
 
-const char *findOption(const char *line, const char *word)
-{
-    return findCounting(line, line, word, [](std::size_t) { return false; });
-}
-
 ClassicLine::ClassicLine(std::vector<std::string> args)
     : args_(std::move(args)), line_(joinCommandLine(args_))
 {

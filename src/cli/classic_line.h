@@ -18,10 +18,6 @@
 // The words joined into one line, every word followed by one blank.
 std::string joinCommandLine(const std::vector<std::string> &words);
 
-// The first place in the line where an option word counts: the start of a
-// word, or the end of the first word (the program's name). nullptr if none.
-const char *findOption(const char *line, const char *word);
-
 struct OptionValues {
     std::vector<std::string> words;
     // The argument that words[0] is, when the values are whole arguments;
@@ -33,8 +29,10 @@ class ClassicLine {
 public:
     explicit ClassicLine(std::vector<std::string> args);
 
-    // findOption in the joined line, passing over the option words that
-    // begin a word after a blank inside the hidden argument.
+    // The first place in the joined line where an option word counts: the
+    // start of a word, or the end of the first word (the program's name),
+    // passing over the option words that begin a word after a blank inside
+    // the hidden argument. nullptr if none.
     const char *find(const char *word) const;
     // The next place after `after` (a place find() returned) where the
     // option word counts again; nullptr if none.

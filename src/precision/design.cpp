@@ -218,20 +218,6 @@ bool isBetter(const LinearScore &a, const LinearScore &b)
     return a.worstErrJ < b.worstErrJ;
 }
 
-double linearErrJ(double J, const std::vector<float> &tau, double sigma)
-{
-    double aa = 0.0, aj = 0.0, jj = 0.0;
-    for (const float t : tau) {
-        const double a = sineAt(J, t);
-        const double d = PI * static_cast<double>(t) * std::cos((J * PI) * static_cast<double>(t));
-        aa += a * a;
-        aj += a * d;
-        jj += d * d;
-    }
-    const double det = aa * jj - aj * aj;
-    return det > 0.0 ? sigma * std::sqrt(aa / det) : infinity;
-}
-
 LinearScore linearScore(const std::vector<float> &tau, const DesignGoal &goal)
 {
     std::vector<int> all;

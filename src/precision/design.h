@@ -54,10 +54,6 @@ struct LinearScore {
 };
 bool isBetter(const LinearScore &a, const LinearScore &b);
 
-// sigma_J of the design at J (A = 1, noise sigma); infinite where the
-// design cannot tell A from J.
-double linearErrJ(double J, const std::vector<float> &tau, double sigma);
-
 // The score of any design.
 LinearScore linearScore(const std::vector<float> &tau, const DesignGoal &goal);
 

@@ -9,20 +9,29 @@
 
 namespace {
 
-TEST(FindOption, CountsAtAWordStartOrAtTheEndOfTheProgramName)
-{
-    const char *line = "kova-err -tab ubq-tau.tab --tau 1 ";
-    EXPECT_EQ(findOption(line, "-err"), line + 4);
-    EXPECT_EQ(findOption(line, "-tab"), line + 9);
-    EXPECT_EQ(findOption(line, "-tau"), line + 27) << "not inside ubq-tau.tab";
-    EXPECT_EQ(findOption(line, "-noise"), nullptr);
-}
-
 std::vector<std::string> valuesOf(const std::vector<std::string> &args, const char *option)
 {
     const ClassicLine line(args);
     const char *found = line.find(option);
     return found != nullptr ? line.valuesAfter(found).words : std::vector<std::string>{"(none)"};
+}
+
+// An option word counts at the start of a word, after extra dashes, or at
+// the end of the program's name; never inside a word.
+TEST(ClassicLine, OptionWordsCountAtAWordStartOrAtTheEndOfTheProgramName)
+{
+    const std::vector<std::string> args = {"kova-err", "-tab", "ubq-tau.tab", "--tau", "1"};
+    const struct {
+        const char *option;
+        std::vector<std::string> values;
+    } cases[] = {
+        {"-err", {"-tab", "ubq-tau.tab", "--tau", "1"}},
+        {"-tab", {"ubq-tau.tab", "--tau", "1"}},
+        {"-tau", {"1"}},  // not inside ubq-tau.tab
+        {"-noise", {"(none)"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(valuesOf(args, c.option), c.values) << c.option;
 }
 
 TEST(ClassicLine, ValuesAreTheFollowingWholeArguments)
@@ -49,7 +58,7 @@ TEST(ClassicLine, HiddenArgumentCountsOnlyAtItsStart)
     const char *tau = line.find("-tau");
     ASSERT_NE(tau, nullptr);
     EXPECT_EQ(line.valuesAfter(tau).words, std::vector<std::string>{"1"});
-    EXPECT_NE(line.find("-err"), nullptr) << "the argument's own start still counts";
+    EXPECT_NE(line.find("-err"), nullptr) << "the argument's own start counts";
 }
 
 }  // namespace

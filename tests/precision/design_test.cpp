@@ -79,32 +79,28 @@ LinearScore bruteScore(const std::vector<float> &tau, const DesignGoal &goal)
 
 const std::vector<double> js150to450 = {150, 200, 250, 300, 350, 400, 450};
 
-TEST(LinearErrJ, IsTheJacobiansPropagation)
-{
-    const std::vector<std::vector<float>> designs = {
-        {0.00193f, 0.00373f, 0.00722f},
-        {0.0015f, 0.0036f, 0.0057f, 0.0078f, 0.0099f, 0.012f},
-        {0.002f, 0.002f, 0.009f, 0.011f}};
-    for (const auto &tau : designs)
-        for (const double J : {120.0, 300.0, 333.3, 480.0})
-            EXPECT_NEAR(linearErrJ(J, tau, 0.1) / propagatedErrJ(J, tau, 0.1), 1.0, 1e-9)
-                << "J " << J << ", " << tau.size() << " delays";
-    // Equal delays cannot tell A from J (the determinant is rounding noise).
-    EXPECT_FALSE(linearErrJ(300.0, {0.004f, 0.004f, 0.004f}, 0.1) < 1e4);
-}
-
 TEST(LinearScore, AgreesWithBruteForce)
 {
     const DesignGoal goal{6, js150to450, 10.0f, defaultJWindow};
     for (const auto &tau :
          {std::vector<float>{0.0015f, 0.0036f, 0.0057f, 0.0078f, 0.0099f, 0.012f},
-          std::vector<float>{0.00193f, 0.002988f, 0.004046f, 0.005104f, 0.006162f, 0.00722f}}) {
+          std::vector<float>{0.00193f, 0.002988f, 0.004046f, 0.005104f, 0.006162f, 0.00722f},
+          std::vector<float>{0.00193f, 0.00373f, 0.00722f},
+          std::vector<float>{0.002f, 0.002f, 0.009f, 0.011f}}) {
         const LinearScore got = linearScore(tau, goal), want = bruteScore(tau, goal);
-        EXPECT_NEAR(got.worstErrJ, want.worstErrJ, 1e-9 * want.worstErrJ);
+        EXPECT_NEAR(got.worstErrJ, want.worstErrJ, 1e-9 * want.worstErrJ) << tau.size();
         // The search's grid of J' is coarser (1 / (100 max tau)): the depth
         // of a minimum is found to a few per cent of a sigma or so.
-        EXPECT_NEAR(got.shortfall, want.shortfall, 0.1);
+        EXPECT_NEAR(got.shortfall, want.shortfall, 0.1) << tau.size();
     }
+}
+
+// Equal delays cannot tell A from J (the determinant is rounding noise):
+// no finite sigma_J to rank such a design by.
+TEST(LinearScore, EqualDelaysHaveNoSigmaJ)
+{
+    const DesignGoal goal{3, js150to450, 10.0f, defaultJWindow};
+    EXPECT_FALSE(linearScore({0.004f, 0.004f, 0.004f}, goal).worstErrJ < 1e4);
 }
 
 TEST(Design, EvenSpreadPrintsAsItIs)

@@ -19,6 +19,7 @@
 #include "precision/design.h"
 #include "precision/j_scan.h"
 #include "precision/noise.h"
+#include "propagation.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST(ScanErrors, AgreeWithLinearPropagationWhereNothingAliases)
     for (const ScanRow &r : rows) {
         if (r.e.alias != 0.0f)
             continue;
-        const double want = linearErrJ(r.J, sixShort, simulationNoise(10.0f));
+        const double want = linearSigmaJ(1.0, r.J, sixShort, simulationNoise(10.0f));
         EXPECT_NEAR(r.e.errJ / want, 1.0, 0.1) << "J " << r.J << ": " << r.e.errJ << " Hz";
         ++compared;
     }
