@@ -16,7 +16,6 @@
 #include "fixtures.h"
 #include "output/report.h"
 #include "precision/basin.h"
-#include "precision/design.h"
 #include "precision/j_scan.h"
 #include "precision/noise.h"
 #include "propagation.h"
