@@ -54,10 +54,10 @@ inline double linearSigmaJ(double A, double J, const std::vector<float> &tau, do
 // The standard deviations of A and J, sigma sqrt(diag((J^T J)^-1)), with
 // sigma the error simulation's noise at the given S/N relative to A:
 // sqrt(1/3 - 2/pi^2) / (0.36 S/N) times A.
-inline Propagated propagatedErrors(double A, double J, double snr)
+inline Propagated propagatedErrors(double A, double J, double SN)
 {
     const Sensitivity s = sensitivityOf(A, J);
-    const double sigma = std::fabs(A) * std::sqrt(1.0 / 3.0 - 2.0 / (M_PI * M_PI)) / (0.36 * snr);
+    const double sigma = std::fabs(A) * std::sqrt(1.0 / 3.0 - 2.0 / (M_PI * M_PI)) / (0.36 * SN);
     double vA = 0, vJ = 0;
     for (size_t k = 0; k < s.dA.size(); ++k)
         vA += s.dA[k] * s.dA[k], vJ += s.dJ[k] * s.dJ[k];

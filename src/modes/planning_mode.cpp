@@ -30,9 +30,10 @@ namespace {
 constexpr int designStarts = 16;
 
 // Designs the Monte Carlo checks, best ranked first, for one keeping ALIAS
-// at or below maxAlias at every J.
+// at or below designAliasLimit at every J: the share of trials in another
+// basin that a suggested design may have at its worst J.
 constexpr int designsChecked = 3;
-constexpr double maxAlias = 0.01;
+constexpr double designAliasLimit = 0.01;
 
 std::string number(double v)
 {
@@ -110,7 +111,8 @@ struct Checked {
 // 1 %, the smaller worst ALIAS.
 bool measuredBetter(const std::vector<ScanRow> &a, const std::vector<ScanRow> &b)
 {
-    const bool aKeeps = worstAlias(a) <= maxAlias, bKeeps = worstAlias(b) <= maxAlias;
+    const bool aKeeps = worstAlias(a) <= designAliasLimit,
+               bKeeps = worstAlias(b) <= designAliasLimit;
     if (aKeeps != bKeeps)
         return aKeeps;
     return aKeeps ? worstErrJ(a) < worstErrJ(b) : worstAlias(a) < worstAlias(b);
@@ -153,7 +155,7 @@ Checked confirmedDesign(std::vector<std::vector<float>> designs, const std::vect
         best.rows = scan(best.delays, Js, "--design: suggestion");
         *even = scan(evenly, Js, "--design: even spread");
     }
-    if (worstAlias(best.rows) > maxAlias)
+    if (worstAlias(best.rows) > designAliasLimit)
         std::fprintf(messages, "Warning: no design found keeps ALIAS at or below 1 %% at every "
                                "J; this one comes closest\n");
     return best;

@@ -87,9 +87,9 @@ void writeReportTsv(std::FILE *out, const FitTable &fits, const std::vector<Prec
     }
 }
 
-void writeSimulationTsv(std::FILE *out, float snr, float errA, float errJ, float alias)
+void writeSimulationTsv(std::FILE *out, float SN, float errA, float errJ, float alias)
 {
-    std::fprintf(out, "snr\terr_A\terr_J\talias\n%.9g\t%.9g\t%.9g\t%.9g\n", wide(snr), wide(errA),
+    std::fprintf(out, "snr\terr_A\terr_J\talias\n%.9g\t%.9g\t%.9g\t%.9g\n", wide(SN), wide(errA),
                  wide(errJ), wide(alias));
 }
 

@@ -29,7 +29,7 @@ void writeReportTsv(std::FILE *out, const FitTable &fits, const std::vector<Prec
 
 // The -err mode's row: alias is the share of trials outside the basin of
 // the reference J.
-void writeSimulationTsv(std::FILE *out, float snr, float errA, float errJ, float alias);
+void writeSimulationTsv(std::FILE *out, float SN, float errA, float errJ, float alias);
 
 // The summary line "S/N: ...    ERR_A: ...    ERR_J: ...".
 void printSimulationSummary(std::FILE *out, float SN, const SimulationErrors &e);

@@ -82,7 +82,7 @@ double top(const std::vector<ScanSeries> &series, bool alias, double least)
 
 }  // namespace
 
-void writeScanSvg(std::FILE *out, const std::vector<ScanSeries> &series, float snr,
+void writeScanSvg(std::FILE *out, const std::vector<ScanSeries> &series, float SN,
                   const std::string &program)
 {
     double lo = INFINITY, hi = -INFINITY;
@@ -97,7 +97,7 @@ void writeScanSvg(std::FILE *out, const std::vector<ScanSeries> &series, float s
 
     RunHeader run;
     run.kind = "intensities: a simulated reference peak (A = 1) at each J, noise relative to A";
-    run.noise = format("S/N %g", static_cast<double>(snr));
+    run.noise = format("S/N %g", static_cast<double>(SN));
     for (const ScanSeries &d : series)
         run.delays.push_back((d.name.empty() ? "" : d.name + ", ") +
                              format("%zu delays: ", d.delays.size()) + delaysInMs(d.delays));
@@ -107,7 +107,7 @@ void writeScanSvg(std::FILE *out, const std::vector<ScanSeries> &series, float s
                     runHeaderSvg(run, 10, 18) + format("<g transform=\"translate(0,%d)\">\n", top);
     s += format("<text x=\"%.1f\" y=\"30\" text-anchor=\"middle\" font-size=\"18\">Error of J "
                 "and alias share against J at S/N %.2f</text>\n",
-                width / 2.0, static_cast<double>(snr));
+                width / 2.0, static_cast<double>(SN));
     s += frame(x, err, "ERR_J (Hz)");
     s += frame(x, alias, "ALIAS (%)");
     s += format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#888\" "

@@ -21,7 +21,7 @@ struct ScanSeries {
 // below, sharing the J axis, with a legend when there is more than one
 // series and the 1 % line in the ALIAS panel. NaN values are left out of
 // the lines.
-void writeScanSvg(std::FILE *out, const std::vector<ScanSeries> &series, float snr,
+void writeScanSvg(std::FILE *out, const std::vector<ScanSeries> &series, float SN,
                   const std::string &program = "");
 
 #endif

@@ -393,7 +393,7 @@ std::string axes(const Axis &x, const Axis &y, const char *xName, const char *yN
 
 }  // namespace
 
-void writeHistogramSvg(std::FILE *out, const std::vector<float> &fittedJ, float snr,
+void writeHistogramSvg(std::FILE *out, const std::vector<float> &fittedJ, float SN,
                        const std::vector<float> &tau, const std::string &program)
 {
     constexpr int width = 640, height = 400, bins = 40;
@@ -412,7 +412,7 @@ void writeHistogramSvg(std::FILE *out, const std::vector<float> &fittedJ, float 
 
     RunHeader run;
     run.kind = "intensities: a simulated reference peak (A = 1, J = 300 Hz), noise relative to A";
-    run.noise = format("S/N %g", static_cast<double>(snr));
+    run.noise = format("S/N %g", static_cast<double>(SN));
     run.delays = {format("%zu delays: ", tau.size()) + delaysInMs(tau)};
     run.program = program;
     const int top = runHeaderHeight(run) + 10;
@@ -423,7 +423,7 @@ void writeHistogramSvg(std::FILE *out, const std::vector<float> &fittedJ, float 
                     format("<g transform=\"translate(0,%d)\">\n", top);
     s += format("<text x=\"%.1f\" y=\"22\" text-anchor=\"middle\" font-size=\"13\">Fitted J of "
                 "%g trials at S/N %.2f (reference J = 300 Hz)</text>\n",
-                width / 2.0, static_cast<double>(fittedJ.size()), static_cast<double>(snr));
+                width / 2.0, static_cast<double>(fittedJ.size()), static_cast<double>(SN));
     for (int b = 0; b < bins; ++b) {
         const double left = x.at(lo + (hi - lo) * b / bins);
         const double right = x.at(lo + (hi - lo) * (b + 1) / bins);

@@ -50,7 +50,7 @@ void writeFitsSvg(std::FILE *out, const FitTable &fits, const std::vector<Precis
 // The error simulation's fitted J over its trials, as a histogram, with the
 // reference J marked, under a header with the delays, the S/N and the
 // program's options (`program`, see run_header.h).
-void writeHistogramSvg(std::FILE *out, const std::vector<float> &fittedJ, float snr,
+void writeHistogramSvg(std::FILE *out, const std::vector<float> &fittedJ, float SN,
                        const std::vector<float> &tau, const std::string &program = "");
 
 #endif

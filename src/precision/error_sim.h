@@ -32,7 +32,7 @@ struct SimulationErrors {
     float errJ;
     float alias;  // the share of trials whose J left the basin of 300 Hz
 };
-// The Monte Carlo run of a peak A = 1, J = `J` Hz at ratio SN and the delays
+// The Monte Carlo run of a peak A = 1, J = `J` Hz at the S/N `SN` and the delays
 // tau: each trial reseeds a generator (noise.h) with the clock plus its
 // number, as 1.2 reseeded random() with srandom. Trials
 // are fitted as the table mode fits them (peakFitFor with `window`); where

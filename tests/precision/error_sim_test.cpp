@@ -15,12 +15,12 @@
 namespace {
 
 // The summary line of a run on the fixed clock.
-std::string runSE(float ratio, const std::vector<float> &tau = defaultDelays)
+std::string runSE(float SN, const std::vector<float> &tau = defaultDelays)
 {
     char *text = nullptr;
     size_t size = 0;
     std::FILE *out = open_memstream(&text, &size);
-    printSimulationSummary(out, ratio, simulateErrors(ratio, 300.0, tau, std::nullopt, fixedClock));
+    printSimulationSummary(out, SN, simulateErrors(SN, 300.0, tau, std::nullopt, fixedClock));
     std::fclose(out);
     const std::string line(text, size);
     std::free(text);
