@@ -22,7 +22,7 @@ namespace {
 
 // A word that is the long options' business: one beginning with -- that the
 // classic options would not count as theirs after extra dashes (--tau,
-// --table), and --help, which is now a long option.
+// --table), and --help, a long option.
 bool isLongWord(const std::string &w)
 {
     if (w == "-h")

@@ -11,8 +11,8 @@
 #include "cli/settings.h"
 #include "fit/fit.h"
 
-// Floats compared bit for bit: the fits must round exactly as they always
-// have, and a NaN equals itself here.
+// Floats compared bit for bit: a fit must round exactly as the reference
+// does, and a NaN equals itself here.
 inline bool sameBits(float x, float y)
 {
     return std::memcmp(&x, &y, sizeof x) == 0;

@@ -24,7 +24,7 @@ std::string joinCommandLine(const std::vector<std::string> &words)
 namespace {
 
 // Where an option word counts: at the start of a word (after extra dashes
-// too, so that --tau still works as -tau), or at the end of the first word.
+// too, so that --tau works as -tau), or at the end of the first word.
 bool counts(const char *line, const char *at, std::size_t length)
 {
     const char *start = at;
@@ -116,8 +116,8 @@ bool ClassicLine::isHidden(std::size_t at) const
     const std::size_t end = begin + args_[static_cast<std::size_t>(hidden_)].size();
     if (at <= begin || at >= end)
         return false;
-    // At the argument's start, after dashes only, the word still counts, as
-    // it always has (-tab -noise 5 reads a table named -noise and noise 5).
+    // At the argument's start, after dashes only, the word counts as in any
+    // other argument (-tab -noise 5 reads a table named -noise and noise 5).
     return line_.find_first_not_of('-', begin) < at;
 }
 

@@ -6,7 +6,7 @@
 // was found in, each taken whole, so that a value may hold blanks (-tab
 // "my data/peaks.tab"). Only where blanks follow the option word inside its
 // own argument ("-tab p.tab" given as one argument) are the values the words
-// of the line after it, as formatted input has always read them. For
+// of the line after it, as formatted input reads them. For
 // arguments without blanks the two are the same words.
 #ifndef KOVA_CLASSIC_LINE_H
 #define KOVA_CLASSIC_LINE_H

@@ -74,8 +74,8 @@ void readTable(ClassicLine *line, Settings *settings)
 }
 
 // The delays -tau reads are checked as --delays checks its own: each one
-// finite and above 0, and no more than three (more are a list for --delays,
-// and were once dropped without a word).
+// finite and above 0, and no more than three (more are a list for
+// --delays, refused rather than dropped without a word).
 bool checkTauValues(const OptionValues &values, std::string *problem)
 {
     std::vector<std::string> numbers;

@@ -14,10 +14,10 @@
 // from underflow and overflow), so a fit on intensities scaled to 1..2 is
 // the same arithmetic run where the start and the 1e-5 rule are the right
 // size: the start A = 1.1 is then the size of the peak, and the simplex
-// does not travel far in A (where, with noise, it often fell into another
-// minimum of J when 1.1 was a hundredth of the scaled peak). It replaces the
-// plain fit only when it is clearly better, so tables the plain fit got
-// right print exactly what they always printed. Both signs are tried, as a
+// does not travel far in A (where, with noise, it often falls into another
+// minimum of J when 1.1 is a hundredth of the peak). It replaces the plain
+// fit only when it is clearly better, so that a table the plain fit gets
+// right prints exactly the plain fit. Both signs are tried, as a
 // fit started at positive A can end in a minimum of the other sign.
 #include "fit/classic_fit.h"
 

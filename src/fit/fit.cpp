@@ -14,7 +14,7 @@ static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must round to float at eve
 
 // F(A, J) = sqrt((r_0^2 + ... + r_{N-1}^2) / N) with
 // r_k = A sin(PI J tau_k) - a_k, the delays tau_k and intensities a_k being
-// data.tau[k] and data.a[k], k = 0 ... data.n - 1; P[0] is not read.
+// data.tau[k] and data.a[k], k = 0 ... data.n - 1.
 // Each residual is a double difference rounded to float; the squares and
 // their sum are float operations, left to right; the mean and the root are
 // taken in double.
@@ -52,8 +52,8 @@ bool samePoint(const Point &p, const Point &q)
     return std::memcmp(p.x, q.x, sizeof p.x) == 0;
 }
 
-// The simplex with each vertex's objective value kept beside it. The classic
-// formulation evaluates F at a vertex every time it needs the value; F is a
+// The simplex with each vertex's objective value kept beside it. The
+// algorithm as written evaluates F at a vertex every time it needs the value; F is a
 // pure function of the point, so evaluating it once per new point gives the
 // same values, the same comparisons and the same path at a third of the cost.
 struct Simplex {
@@ -197,6 +197,19 @@ void shrink(Simplex &S, int l)
 // One iteration up to its convergence test: ranks the vertices, leaves the
 // centroid in C and replaces the highest vertex by E, R or K, or shrinks the
 // simplex. Returns F at the centroid, which the convergence test needs.
+//
+// The iteration's steps carry the labels of the routine's stages:
+// - CHC1, the first check: rank the vertices (highest h, lowest l), take
+//   the centroid C of the two others and the reflection R of Vh through
+//   it; if R is lower than the lowest vertex, try an expansion, else check
+//   whether R is worse than both other vertices.
+// - EXPANSION: E, R pushed as far again beyond C, replaces Vh if it is
+//   lower than the lowest vertex; otherwise R is taken, through CHC2.
+// - CHC2, the second check: R replaces Vh unless it is worse than both
+//   other vertices. If it is, Vh becomes the better of Vh and R, and the
+//   contraction K, halfway from that Vh to C, replaces it unless K is
+//   higher still; then the whole simplex shrinks halfway towards Vl.
+// - CONVERGE: the convergence test after the iteration (in simplex()).
 float iterate(Simplex &S, Point &C)
 {
     // CHC1: rank the vertices; strict tests keep ties at the lower index,
@@ -222,7 +235,7 @@ float iterate(Simplex &S, Point &C)
 
     bool worseThanAll = true;  // the check flag
     if (yR < yLo) {
-        // EXPANSION: a failed expansion still takes R, through CHC2.
+        // EXPANSION: a failed expansion takes R, through CHC2.
         const Point E = expand(R, C);
         const float yE = S.eval(E);
         if (yE < yLo) {
@@ -238,7 +251,8 @@ float iterate(Simplex &S, Point &C)
                 worseThanAll = false;
     }
 
-    // CHC2: accept R, or contract towards the centroid, or shrink.
+    // CHC2: accept the reflection R, or contract towards the centroid, or
+    // shrink towards the lowest vertex.
     if (!worseThanAll) {
         S.replace(h, R, yR);
         return yC;

@@ -10,7 +10,8 @@
 
 #include "reading/delay_count.h"
 
-// The truncated decimal the fits have always used, not the full value of pi.
+// The truncated decimal every fit uses, not the full value of pi: the
+// printed digits depend on it.
 constexpr double PI = 3.14159265;
 
 // What a fit fits, passed to F as GSL passes its params: the delays tau[k]

@@ -210,8 +210,8 @@ std::FILE *openTable(const std::string &name)
     return stdin;
 }
 
-// Why the table could not be opened, on standard error: the classic
-// message on `messages` stays as it always was.
+// Why the table could not be opened, for standard error, beside the
+// classic message "Error opening input file ..." on `messages`.
 std::string whyNotOpened(const std::string &name, int error)
 {
     if (name.empty())

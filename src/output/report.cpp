@@ -15,7 +15,7 @@ double wide(float x)
 
 // The width of the assignment column once a label is among the peaks: the
 // longest text, at least 4 as for numbers. 0 while every assignment is a
-// number, which keeps the column as it always was, right-aligned.
+// number: the column is then the classic one, %4d, right-aligned.
 int labelColumnWidth(const FitTable &fits)
 {
     bool labels = false;

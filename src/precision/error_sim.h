@@ -32,12 +32,12 @@ struct SimulationErrors {
     float errJ;
     float alias;  // the share of trials whose J left the basin of 300 Hz
 };
-// The Monte Carlo run of a peak A = 1, J = `J` Hz at the S/N `SN` and the delays
-// tau: each trial reseeds a generator (noise.h) with the clock plus its
-// number, as 1.2 reseeded random() with srandom. Trials
-// are fitted as the table mode fits them (peakFitFor with `window`); where
-// there is no window, by the simplex from the truth (1, J), as -err always
-// did. Keeps every trial's fitted J in *fittedJ if asked.
+// The Monte Carlo run of a peak A = 1, J = `J` Hz at the S/N `SN` and the
+// delays tau: trial k (1 ... simulationTrials) reseeds a generator (noise.h)
+// with the clock's reading plus k, so that its noise depends on that seed
+// alone. Trials are fitted as the table mode fits them (peakFitFor with
+// `window`); where there is no window, by the simplex from the truth
+// (1, J). Keeps every trial's fitted J in *fittedJ if asked.
 SimulationErrors simulateErrors(float SN, double J, const std::vector<float> &tau,
                                 const std::optional<JWindow> &window, const Clock &clock,
                                 std::vector<float> *fittedJ = nullptr);

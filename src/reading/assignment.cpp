@@ -54,8 +54,8 @@ AssKind classifyAssignment(std::string_view word, int field, const std::string *
         *out = Assignment{false, number, ""};
         return AssKind::Number;
     }
-    // Digits alone are a number, however many: one beyond 32 bits is refused
-    // as it always was, not read as a label.
+    // Digits alone are a number, however many: one beyond 32 bits is
+    // refused as a number, not read as a label.
     if (isNumberForm(word)) {
         *problem = "field " + std::to_string(field) + " \"" + quoteField(word) +
                    "\" is not an assignment number";

@@ -38,8 +38,8 @@ bool isUnassigned(std::string_view word, const std::string *nullString);
 // *problem to e.g. `field 23 "W6\x1b" is not a usable assignment label`, so
 // the caller writes "Warning: line N: <problem>, line not fitted".
 //
-// A negative number is returned as a Number: the caller refuses it as it
-// always has ("has the negative assignment number -3"), and it never
+// A negative number is returned as a Number: the caller refuses it ("has
+// the negative assignment number -3"), and it never
 // reports the number 0.
 AssKind classifyAssignment(std::string_view word, int field, const std::string *nullString,
                            Assignment *out, std::string *problem);
@@ -48,7 +48,7 @@ AssKind classifyAssignment(std::string_view word, int field, const std::string *
 // run of digits in a label or a whole number itself, compared as numbers of
 // any length; then by the text's bytes (a number's text is its decimal
 // form). Labels without a digit come last, by their bytes. Whole numbers
-// thus come in ascending order, as they always have.
+// thus come in ascending order.
 //
 // Two assignments are equivalent under it exactly when they are the same
 // (both numbers and equal, or both labels of the same bytes), so sorting the

@@ -44,10 +44,9 @@ struct FieldRule {
     int series = 0;  // for an intensity: its place among them (Z_A0 is 0)
 };
 
-// How a table's peak lines are read. A classic table (no Z_A columns) is
-// read as kova has always read it: every field is checked, ASS holds whole
-// numbers or None. A table read by its column names checks only the fields
-// kova uses, and its ASS may hold residue labels (see assignment.h).
+// How a table's peak lines are read. A classic table (no Z_A columns) has
+// every field checked, and its ASS holds whole numbers or None. A table read by its column names
+// checks only the fields kova uses, and its ASS may hold residue labels (see assignment.h).
 struct LineFormat {
     std::vector<FieldRule> fields;  // a peak line has at least this many
     int assignmentField = 0;        // 0-based

@@ -114,7 +114,7 @@ bool readVars(const std::vector<std::string_view> &words, TableLayout *layout, s
     if (!orderSeries(std::move(series), &vars.intensityFields, error))
         return false;
     // A table of another dimension without intensity columns is refused for
-    // that, as it always was, whatever else its VARS line lacks.
+    // its dimension, whatever else its VARS line lacks.
     const bool refused = vars.intensityFields.empty() && dimensionOf(hasAxis) != 3;
     if (!refused && (!requireColumn("HEIGHT", vars.heightField, error) ||
                      !requireColumn("ASS", vars.assignmentField, error)))

@@ -17,10 +17,10 @@
 //   is refused, as Z_A columns that do not match the delays are. A reduced
 //   table (VARS names fewer than 33 columns) has its intensities after the
 //   columns VARS names. HEIGHT and ASS are taken where VARS names them,
-//   which in the 33 standard columns are fields 26 and 31, the fields kova
-//   has always read; without a VARS line those two fields are used.
+//   which in the 33 standard columns are fields 26 and 31; without a VARS
+//   line those two fields are used.
 // - Any other table (2D or 4D without Z_A columns, or one whose VARS line
-//   has no Y_AXIS) is refused, as before, with the text refusalOf gives.
+//   has no Y_AXIS) is refused with the text refusalOf gives.
 // - A VARS line without HEIGHT or ASS, with a broken series of Z_A names,
 //   a second VARS line, or an unreadable NULLVALUE or NULLSTRING line stops
 //   the reading: readHeaderLine's message says why, the caller names the

@@ -1,6 +1,6 @@
 // Reading a value word as a number: all of it, or not at all. A word that
-// only begins like a number ("45,000", "1.93ms", "20x") used to be read up to
-// where it stopped, which turned 45,000 into 45 without a word said.
+// only begins like a number ("45,000", "1.93ms", "20x") is no number: read
+// up to where it stops, 45,000 would be 45 without a word said.
 #ifndef KOVA_NUMBER_WORD_H
 #define KOVA_NUMBER_WORD_H
 

@@ -92,7 +92,7 @@ const InputCase inputCases[] = {
     {"NegativeRatioAccepted", "kova -err -5 ", {"", d0, d1, d2, 0.0f, -5.0f, 1}},
     {"ErrWithTable", "kova -tab t.tab -err 5 ", {"t.tab", d0, d1, d2, 0.0f, 5.0f, 1}},
     {"TabsAreWhiteSpace", "kova -noise\t4 ", {"", d0, d1, d2, 4.0f, 0.0f, 0}},
-    // An option word inside a word no longer counts: the options given
+    // An option word inside a word does not count: the options given
     // after such a file name are the ones used.
     {"TauSeriesTableKeepsGivenDelays",
      "kova -tab ubq-tau-series.tab -noise 35 -tau 0.002 0.004 0.0075 ",
@@ -199,8 +199,7 @@ const ArgumentsCase argumentsCases[] = {
     {"TableNamedLikeAnOptionStillSetsIt",
      {"kova", "-tab", "-noise", "5"},
      {"-noise", d0, d1, d2, 5.0f, 0.0f, 0}},
-    // Blanks after the option word inside its argument: the line's words,
-    // as before.
+    // Blanks after the option word inside its argument: the line's words.
     {"WholeCommandInOneArgument",
      {"kova", "-tab p.tab -noise 5 -tau 0.01"},
      {"p.tab", f("0.01"), d1, d2, 5.0f, 0.0f, 0}},

@@ -42,8 +42,8 @@ const std::optional<JWindow> byDefault = searchWindow(8, std::nullopt);
 }  // namespace
 
 // Noise-free peaks come back at their J whatever the design, the sign or the
-// scale (1.2's fixed start sent J = 129, 147 and 183 Hz at eight delays up to
-// 12 ms to 397, 407 and 304 Hz).
+// scale (the classic fit's single start (1.1, 260) takes J = 129, 147 and
+// 183 Hz at eight delays up to 12 ms to 397, 407 and 304 Hz).
 TEST(GlobalFit, NoiseFreePeaksComeBackAtTheirJ)
 {
     for (const Design &d : longDesigns)

@@ -122,7 +122,8 @@ TEST_P(KindErrorBars, MatchASimulationOfTheSpectra)
     const Precision own = peakPrecision(r, 1, TrialDesign{c.tau, window, c.kind}, 1);
     EXPECT_NEAR(own.errJ / simulated, 1.0, 0.12) << own.errJ << " against " << simulated;
     if (c.kind != NoiseKind::ReferenceRatios) {
-        // 1.2's only model is off by 1 / |sin(PI J tau_0)| for these kinds.
+        // The reference-ratio model is off by 1 / |sin(PI J tau_0)| for these
+        // kinds.
         const Precision old =
             peakPrecision(r, 1, TrialDesign{c.tau, window, NoiseKind::ReferenceRatios}, 1);
         EXPECT_GT(std::fabs(old.errJ / simulated - 1.0), 0.2) << "the kind makes a difference";

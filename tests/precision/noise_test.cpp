@@ -1,5 +1,5 @@
-// The noise: the generator against random(), whose sequence every run
-// since 1.0 has drawn; the raised-cosine distribution; the trial seeds
+// The noise: the generator against random(), whose sequence the classic
+// error simulation draws; the raised-cosine distribution; the trial seeds
 // against the published test values of their two hashes, pinned outputs,
 // and the property they exist for: neighbouring runs, peaks and trials draw
 // unrelated noise.

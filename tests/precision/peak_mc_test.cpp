@@ -86,8 +86,8 @@ TEST(PeakPrecision, NoiseAsLargeAsTheSignalGivesNotANumber)
 }
 
 // At S/N 4 a fair share of trials at 300 Hz end in another minimum; the
-// alias share counts them, and a trial far outside the basin no longer
-// dominates the error bar as it did the RMS.
+// alias share counts them, and a trial far outside the basin does not
+// dominate the error bar (the central 68 %) as it would an RMS.
 TEST(PeakPrecision, LowSignalToNoiseShowsAliasing)
 {
     const Precision p = peakPrecision(peakAt(1.0f, 300.0f, 4.0f), 1, classicDesign, 1);

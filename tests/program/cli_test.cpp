@@ -239,7 +239,7 @@ const std::string nothingFitted = "Note: no assigned peak line was fitted\n";
 const std::string seed1Summary = "S/N:   20.00    ERR_A:    0.050    ERR_J:    2.509\n";
 
 // A value that only begins like a number stops the run; one that is wholly
-// a number, or no number at all, behaves as it always has.
+// a number, or no number at all, is read as the classic line reads it.
 const RunCase halfReadCases[] = {
     {"NoiseWithThousandsSeparator",
      {"kova", "-tab", "{dir}/one.tab", "-noise", "45,000"},
@@ -513,7 +513,7 @@ const RunCase longOptionCases[] = {
 INSTANTIATE_TEST_SUITE_P(LongOptions, CliRun, testing::ValuesIn(longOptionCases), caseName);
 
 // A table run that fits nothing says so on standard error; standard output
-// and the status are as they were.
+// and the status are the classic ones.
 const RunCase nothingFittedCases[] = {
     {"NoPeakLines", {"kova", "-tab", "{dir}/none.tab", "-noise", "5000"}, "", nothingFitted, 0},
     {"OnlyAShortLine",
@@ -698,8 +698,8 @@ const std::string infReport =
     "Assignment:    1  RMS:    0.001  S/N:     inf A:     0.987 J:   290.111\n";
 const std::string notFinite = ": delays must be finite and above 0, not ";
 
-// Mistakes that used to give a report that looked fine: refused with one
-// line and status 1, or named on standard error with the report as it was.
+// Mistakes that would give a report that looks fine: refused with one
+// line and status 1, or named on standard error beside the classic report.
 const RunCase mistakeCases[] = {
     {"TauZero",
      {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "0", "0", "0"},
@@ -1104,7 +1104,7 @@ TEST(CliOutput, WriteErrorOnStandardOutputGivesStatus1)
     EXPECT_NE(full.err.find("write error"), std::string::npos) << full.err;
 }
 
-// A missing table and one that cannot be reached read differently now, on
+// A missing table and one that cannot be reached are told apart on
 // standard error (a missing one: see the table of cases above).
 TEST(CliOutput, OpenFailureGivesItsReason)
 {

@@ -462,7 +462,7 @@ TEST(PeakTable, TablesOfOtherDimensionsGetOneMessage)
                   "Error: " + path + " is " + c.dimension + "; kova fits 3D CBCACONH-J tables\n");
         EXPECT_EQ(r.status, 1);
     }
-    // A 3D VARS line, or none at all, is read as always.
+    // A 3D VARS line, or none at all, reads the classic way.
     EXPECT_TRUE(sameReport(runTable(header + p.text()).out, reportFor(p, 35)));
     EXPECT_TRUE(sameReport(runTable(p.text()).out, reportFor(p, 35)));
 }

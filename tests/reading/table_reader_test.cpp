@@ -90,7 +90,7 @@ TEST(TableReader, SeriesTabTablesOfEveryDimensionAreRead)
     }
 }
 
-// A table without Z_A columns is read as kova has always read it, its
+// A table without Z_A columns is read as a classic table, its
 // intensities after its columns, but HEIGHT and ASS are found by name: here
 // they have changed places (fields 26 ASS and 31 HEIGHT). Labels,
 // NULLSTRING and NULLVALUE mean in it what they mean in any table.
