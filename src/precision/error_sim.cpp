@@ -19,12 +19,7 @@ PeakFit trialFit(const FitData &data, double J, const std::optional<JWindow> &wi
 {
     if (window)
         return onBranchOf(peakFitFor(data, window), static_cast<float>(J));
-    const SimplexRun run = simplex(data, Params{1.0f, static_cast<float>(J)});
-    PeakFit fit;
-    fit.A = run.at.A;
-    fit.J = run.at.J;
-    fit.rms = run.rms;
-    return fit;
+    return fitOfRun(simplex(data, Params{1.0f, static_cast<float>(J)}));
 }
 
 }  // namespace
