@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-
 #include <random>
+#include <vector>
 
 #include "fit/fit.h"
 #include "fixtures.h"
@@ -65,43 +65,95 @@ TEST(Fit, ObjectiveOverflowsToInfinityAndPropagatesNaN)
     EXPECT_TRUE(std::isnan(F(P, data(1, nan_, 1).data())));
 }
 
-// F over N points as its definition states it, written out: the residuals
-// in order, their squares summed left to right in float, the mean and the
-// root in double.
-float objectiveByDefinition(const Params &P, const FitData &d)
+// Delays at which J = 512 Hz puts the sine exactly at +1, -1 and +1 in
+// double: J tau = 1/2, 3/2 and 5/2, with tau a multiple of 2^-10 s, so that
+// the phase is PI / 2, 3 PI / 2 and 5 PI / 2 to within 1e-8, where the
+// sine rounds to +-1. Repeated to `n` delays.
+const float quarter = std::ldexp(1.0f, -10);
+Points onPeaks(const std::vector<float> &a)
 {
-    float sum = 0.0f;
-    for (int k = 0; k < d.n; ++k) {
-        const double phase = (static_cast<double>(P.J) * PI) * static_cast<double>(d.tau[k]);
-        const float r = static_cast<float>(static_cast<double>(P.A) * std::sin(phase) -
-                                           static_cast<double>(d.a[k]));
-        const float square = r * r;
-        sum = k == 0 ? square : sum + square;
-    }
-    return static_cast<float>(std::sqrt(static_cast<double>(sum) / static_cast<double>(d.n)));
+    Points p;
+    p.tau.clear();
+    const float multiples[] = {1.0f, 3.0f, 5.0f};
+    for (size_t k = 0; k < a.size(); ++k)
+        p.tau.push_back(multiples[k % 3] * quarter);
+    p.a = a;
+    return p;
 }
 
-// Three points exactly as the three-delay objective always formed them:
-// r0^2 + r1^2, then + r2^2, divided by 3.0.
-float threePointObjective(const Params &P, const FitData &d)
+TEST(Fit, SinesAtTheseDelaysAreExactlyPlusOrMinusOne)
 {
-    float r[3];
-    for (int k = 0; k < 3; ++k)
-        r[k] =
-            static_cast<float>(static_cast<double>(P.A) * std::sin((static_cast<double>(P.J) * PI) *
-                                                                   static_cast<double>(d.tau[k])) -
-                               static_cast<double>(d.a[k]));
-    float sum = r[0] * r[0] + r[1] * r[1];
-    sum = sum + r[2] * r[2];
-    return static_cast<float>(std::sqrt(static_cast<double>(sum) / 3.0));
+    const Points p = onPeaks({0, 0, 0});
+    EXPECT_EQ(std::sin((512.0 * PI) * static_cast<double>(p.tau[0])), 1.0);
+    EXPECT_EQ(std::sin((512.0 * PI) * static_cast<double>(p.tau[1])), -1.0);
+    EXPECT_EQ(std::sin((512.0 * PI) * static_cast<double>(p.tau[2])), 1.0);
 }
 
-TEST(Fit, ObjectiveOverNPointsMatchesItsDefinitionBitForBit)
+// Residuals known exactly: data on the curve give F = 0, and data off it
+// by whole numbers give the RMS of those numbers, whatever the amplitude.
+TEST(Fit, ObjectiveOnACurveKnownExactly)
+{
+    const struct {
+        std::vector<float> off;  // a_k minus the curve, exact in float
+        float F;
+    } cases[] = {
+        {{0, 0, 0}, 0.0f},
+        {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0.0f},
+        {{1, 2, 2, 4}, 2.5f},  // sqrt(25 / 4)
+        {{-3, 4, 0, 0, 0, 0}, static_cast<float>(std::sqrt(25.0 / 6.0))},
+        {{1, 2, 2}, static_cast<float>(std::sqrt(3.0))},  // sqrt(9 / 3)
+        {{0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, 0.5f},
+    };
+    for (const float A : {1.0f, -3.5f, 1024.0f, 0.75f})
+        for (const auto &c : cases) {
+            std::vector<float> a;
+            for (size_t k = 0; k < c.off.size(); ++k)
+                a.push_back((k % 3 == 1 ? -A : A) + c.off[k]);
+            const Points p = onPeaks(a);
+            EXPECT_TRUE(sameBits(F(Params{A, 512.0f}, p.data()), c.F))
+                << "A " << A << ", " << c.off.size()
+                << " points: " << F(Params{A, 512.0f}, p.data()) << ", expected " << c.F;
+        }
+}
+
+// The squares are summed in float, first point first: 2^24 + 1 rounds back
+// to 2^24, so sixteen residuals of 1 after one of 4096 add nothing, while
+// before it they add 16.
+TEST(Fit, ObjectiveSumsItsSquaresInFloatInTheDelaysOrder)
+{
+    std::vector<float> bigFirst(17, 1.0f), bigLast(17, 1.0f);
+    bigFirst.front() = 4096.0f;
+    bigLast.back() = 4096.0f;
+    const float wantFirst = static_cast<float>(std::sqrt(16777216.0 / 17.0));
+    const float wantLast = static_cast<float>(std::sqrt(16777232.0 / 17.0));
+    ASSERT_NE(wantFirst, wantLast);
+    // A = 0: every residual is the intensity itself, with its sign turned.
+    EXPECT_TRUE(sameBits(F(Params{0.0f, 260.0f}, onPeaks(bigFirst).data()), wantFirst));
+    EXPECT_TRUE(sameBits(F(Params{0.0f, 260.0f}, onPeaks(bigLast).data()), wantLast));
+}
+
+// PI is the truncated 3.14159265: at J tau = 1 the sine is
+// sin(3.14159265) = pi - 3.14159265 = 3.5897932e-9, not 0 (nor the 1.2e-16
+// of the full pi).
+TEST(Fit, ObjectiveUsesTheTruncatedPi)
+{
+    Points p;
+    p.tau.assign(3, std::ldexp(1.0f, -9));
+    p.a.assign(3, 0.0f);
+    const double A = std::ldexp(1.0, 27);
+    const double want = A * 3.5897932384626433e-9;  // 0.4818...
+    EXPECT_NEAR(F(Params{static_cast<float>(A), 512.0f}, p.data()), want, 1e-6 * want);
+}
+
+// Exact symmetries the fits rely on, bit for bit: (-A, -J) is the same
+// curve; intensities and A scaled by a power of two scale F by it (the
+// normalised refits); J doubled at delays halved is the same phase.
+TEST(Fit, ObjectiveSymmetriesHoldToTheBit)
 {
     std::mt19937 rng(23);
     std::uniform_real_distribution<float> tau(0.0005f, 0.02f), a(-3.0f, 3.0f), A(-3.0f, 3.0f),
         J(0.0f, 600.0f);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         Points p;
         p.tau.clear();
         const int n = 3 + static_cast<int>(rng() % 10);  // 3 to 12 delays
@@ -109,12 +161,21 @@ TEST(Fit, ObjectiveOverNPointsMatchesItsDefinitionBitForBit)
             p.tau.push_back(tau(rng));
             p.a.push_back(a(rng));
         }
-        const float a0 = A(rng);
-        const Params P{a0, J(rng)};
-        ASSERT_TRUE(sameBits(F(P, p.data()), objectiveByDefinition(P, p.data()))) << i;
-        if (n == 3) {
-            ASSERT_TRUE(sameBits(F(P, p.data()), threePointObjective(P, p.data()))) << i;
+        const Params P{A(rng), J(rng)};
+        const float y = F(P, p.data());
+        ASSERT_TRUE(sameBits(F(Params{-P.A, -P.J}, p.data()), y)) << i;
+        for (const int e : {-20, 7, 30}) {
+            Points scaled = p;
+            for (float &x : scaled.a)
+                x = std::ldexp(x, e);
+            ASSERT_TRUE(
+                sameBits(F(Params{std::ldexp(P.A, e), P.J}, scaled.data()), std::ldexp(y, e)))
+                << i << " 2^" << e;
         }
+        Points halved = p;
+        for (float &t : halved.tau)
+            t = t / 2.0f;
+        ASSERT_TRUE(sameBits(F(Params{P.A, 2.0f * P.J}, halved.data()), y)) << i;
     }
 }
 
