@@ -144,21 +144,47 @@ TEST(GlobalFit, ClassicFitStaysAtThreeDelaysWithoutAWindow)
         }
 }
 
-// Data with nothing to fit do not crash the search: zeros, a NaN, an
-// infinity, and delays all equal.
-TEST(GlobalFit, DegenerateDataEndWithoutACrash)
+// Data with nothing to search with give no search fit: the peak then gets
+// the classic fit, whose RMS is F at its A and J, and a NaN or an infinity
+// among the intensities shows in that RMS rather than in a finite number.
+TEST(GlobalFit, DataWithNothingToSearchGiveNoSearchFit)
 {
     const std::vector<float> tau = evenly(5, 0.002, 0.01);
-    for (const std::vector<float> &a :
-         {std::vector<float>{0, 0, 0, 0, 0}, std::vector<float>{1, NAN, 0.5f, 0.2f, 0.1f},
-          std::vector<float>{1, INFINITY, 0.5f, 0.2f, 0.1f}}) {
-        const PeakFit fit = peakFitFor(FitData{tau.data(), a.data(), 5}, byDefault);
-        (void)fit;
+    const struct {
+        const char *what;
+        std::vector<float> a;
+        bool finiteRms;
+    } cases[] = {
+        {"zeros", {0, 0, 0, 0, 0}, true},
+        {"negative zeros", {-0.0f, -0.0f, -0.0f, -0.0f, -0.0f}, true},
+        {"a NaN", {1, NAN, 0.5f, 0.2f, 0.1f}, false},
+        {"an infinity", {1, INFINITY, 0.5f, 0.2f, 0.1f}, false},
+        {"a minus infinity", {1, 0.5f, -INFINITY, 0.2f, 0.1f}, false},
+    };
+    for (const auto &c : cases) {
+        const FitData data{tau.data(), c.a.data(), 5};
+        EXPECT_FALSE(searchFit(data, *byDefault).has_value()) << c.what;
+        const PeakFit fit = peakFitFor(data, byDefault);
+        EXPECT_EQ(std::isfinite(fit.rms), c.finiteRms) << c.what << ": " << fit.rms;
+        EXPECT_TRUE(sameBits(fit.rms, F(Params{fit.A, fit.J}, data))) << c.what;
     }
+}
+
+// Delays all equal: the points are one value, met exactly by a curve the
+// search finds (J >= 0, in the window), whatever the sign of the peak.
+TEST(GlobalFit, EqualDelaysGiveACurveThroughTheCommonValue)
+{
     const std::vector<float> same(5, 0.004f);
-    const Points p = modelPoints(1.0, 300.0, same);
-    const PeakFit fit = peakFitFor(p.data(), byDefault);
-    EXPECT_TRUE(std::isfinite(fit.rms));
+    for (const double A : {1.0, -2.5e4}) {
+        const Points p = modelPoints(A, 300.0, same);
+        const std::optional<PeakFit> fit = searchFit(p.data(), *byDefault);
+        ASSERT_TRUE(fit.has_value()) << A;
+        EXPECT_GE(fit->J, 0.0f);
+        EXPECT_LE(fit->J, byDefault->hi);
+        EXPECT_TRUE(sameBits(fit->rms, F(Params{fit->A, fit->J}, p.data())));
+        EXPECT_LT(fit->rms, 1e-5 * std::fabs(p.a[0]))
+            << "A " << A << ": " << fit->A << " sin(PI " << fit->J << " tau)";
+    }
 }
 
 // At a J where every sine vanishes (500 Hz at delays of 4, 6, 8 and 12 ms)
