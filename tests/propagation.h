@@ -51,12 +51,14 @@ inline double linearSigmaJ(double A, double J, const std::vector<float> &tau, do
     return sigma * std::sqrt(v);
 }
 
-// The standard deviations of A and J, sigma sqrt(diag((J^T J)^-1)), with
+// The standard deviations of A and J at the delays tau,
+// sigma sqrt(diag((J^T J)^-1)), with
 // sigma the error simulation's noise at the given S/N relative to A:
 // sqrt(1/3 - 2/pi^2) / (0.36 S/N) times A.
-inline Propagated propagatedErrors(double A, double J, double SN)
+inline Propagated propagatedErrors(double A, double J, double SN,
+                                   const std::vector<float> &tau = defaultDelays)
 {
-    const Sensitivity s = sensitivityOf(A, J);
+    const Sensitivity s = sensitivityOf(A, J, tau);
     const double sigma = std::fabs(A) * std::sqrt(1.0 / 3.0 - 2.0 / (M_PI * M_PI)) / (0.36 * SN);
     double vA = 0, vJ = 0;
     for (size_t k = 0; k < s.dA.size(); ++k)

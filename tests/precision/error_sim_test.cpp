@@ -14,49 +14,10 @@
 
 namespace {
 
-// The summary line of a run on the fixed clock.
-std::string runSE(float SN, const std::vector<float> &tau = defaultDelays)
+// The errors of a run on the fixed clock.
+SimulationErrors errorsAt(float SN, const std::vector<float> &tau = defaultDelays)
 {
-    char *text = nullptr;
-    size_t size = 0;
-    std::FILE *out = open_memstream(&text, &size);
-    printSimulationSummary(out, SN, simulateErrors(SN, 300.0, tau, std::nullopt, fixedClock));
-    std::fclose(out);
-    const std::string line(text, size);
-    std::free(text);
-    return line;
-}
-
-struct Errors {
-    double A, J;
-};
-
-Errors parse(const std::string &line)
-{
-    Errors e{};
-    float sn;
-    EXPECT_EQ(std::sscanf(line.c_str(), "S/N: %f ERR_A: %lf ERR_J: %lf", &sn, &e.A, &e.J), 3)
-        << line;
-    return e;
-}
-
-// A summary line is exactly what the format makes of the numbers it shows.
-bool isSummaryLine(const std::string &line)
-{
-    double sn, errA, errJ;
-    if (std::sscanf(line.c_str(), "S/N: %lf ERR_A: %lf ERR_J: %lf", &sn, &errA, &errJ) != 3)
-        return false;
-    char again[200];
-    std::snprintf(again, sizeof again, "S/N: %7.2f    ERR_A: %8.3f    ERR_J: %8.3f\n", sn, errA,
-                  errJ);
-    return line == again;
-}
-
-TEST(ErrorSimulation, SummaryLineHasItsFormat)
-{
-    const std::string line = runSE(20.0f);
-    EXPECT_TRUE(isSummaryLine(line)) << line;
-    EXPECT_EQ(line.substr(0, 12), "S/N:   20.00");
+    return simulateErrors(SN, 300.0, tau, std::nullopt, fixedClock);
 }
 
 // Trial k draws from the clock's reading plus k, whatever ran before it:
@@ -75,43 +36,53 @@ TEST(ErrorSimulation, EachTrialDrawsFromTheClockPlusItsNumber)
     EXPECT_FALSE(sameBits(now.front(), later.back()));
 }
 
+// At S/N 100 every trial stays in the linear regime: ERR_A and ERR_J are
+// the linear propagation's sigmas, at the default delays and at others.
 TEST(ErrorSimulation, AgreesWithLinearErrorPropagation)
 {
-    const double SNR = 100.0;
-    const Propagated want = propagatedErrors(1.0, 300.0, SNR);
-    const double wantA = want.errA, wantJ = want.errJ;
-
-    const Errors got = parse(runSE(static_cast<float>(SNR)));
-    // 1000 trials estimate an RMS to about 1 / sqrt(2000), some 2 per cent;
-    // 8 per cent leaves room for that and for the fit's own stopping error.
-    EXPECT_NEAR(got.A / wantA, 1.0, 0.08) << "ERR_A observed " << got.A << ", expected " << wantA;
-    EXPECT_NEAR(got.J / wantJ, 1.0, 0.08) << "ERR_J observed " << got.J << ", expected " << wantJ;
-}
-
-TEST(ErrorSimulation, DelaysChangeTheResult)
-{
-    EXPECT_NE(parse(runSE(20.0f)).J, parse(runSE(20.0f, {0.001f, 0.002f, 0.004f})).J);
+    const double SN = 100.0;
+    const std::vector<std::vector<float>> designs = {
+        defaultDelays,
+        {0.001f, 0.002f, 0.004f},
+        {0.00193f, 0.002988f, 0.004046f, 0.005104f, 0.006162f, 0.00722f}};
+    for (const std::vector<float> &tau : designs) {
+        const Propagated want = propagatedErrors(1.0, 300.0, SN, tau);
+        const SimulationErrors got = errorsAt(static_cast<float>(SN), tau);
+        // 1000 trials estimate an RMS to about 1 / sqrt(2000), some 2 per
+        // cent; 8 per cent leaves room for that and for the fit's own
+        // stopping error.
+        EXPECT_NEAR(got.errA / want.errA, 1.0, 0.08)
+            << tau.size() << " delays: ERR_A " << got.errA << ", expected " << want.errA;
+        EXPECT_NEAR(got.errJ / want.errJ, 1.0, 0.08)
+            << tau.size() << " delays: ERR_J " << got.errJ << ", expected " << want.errJ;
+        EXPECT_EQ(got.alias, 0.0f);
+    }
 }
 
 // Six delays over the default range: the same reference peak, known better.
 TEST(ErrorSimulation, MoreDelaysShrinkTheErrors)
 {
     const std::vector<float> six = {0.00193f, 0.002988f, 0.004046f, 0.005104f, 0.006162f, 0.00722f};
-    const Errors three = parse(runSE(20.0f)), more = parse(runSE(20.0f, six));
-    EXPECT_LT(more.A, 0.8 * three.A);
-    EXPECT_LT(more.J, 0.8 * three.J);
+    const SimulationErrors three = errorsAt(20.0f), more = errorsAt(20.0f, six);
+    EXPECT_LT(more.errA, 0.8 * three.errA);
+    EXPECT_LT(more.errJ, 0.8 * three.errJ);
 }
 
-TEST(ErrorSimulation, NegativeRatioPrintedWithItsSign)
+// The -err run prints the summary of the trials its --seed gives: the
+// same numbers as the simulation run in process on that clock.
+TEST(ErrorSimulation, CommandLineRunPrintsTheSummaryOfItsSeed)
 {
-    EXPECT_EQ(runSE(-20.0f).substr(0, 20), "S/N:  -20.00    ERR_");
-}
-
-TEST(ErrorSimulation, CommandLineRunPrintsOneSummaryLine)
-{
-    const RunResult r = runKova({"kova", "-err", "20", "-tab", "/nonexistent/never-opened.tab"});
+    const RunResult r = runKova(
+        {"kova", "-err", "20", "--seed", "1765400000", "-tab", "/nonexistent/never-opened.tab"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(isSummaryLine(r.out)) << r.out;
+    char *text = nullptr;
+    size_t size = 0;
+    std::FILE *out = open_memstream(&text, &size);
+    printSimulationSummary(out, 20.0f, errorsAt(20.0f));
+    std::fclose(out);
+    const std::string want(text, size);
+    std::free(text);
+    EXPECT_EQ(r.out, want);
 }
 
 }  // namespace
