@@ -1,14 +1,16 @@
-// The report of a table whose assignments are residue labels: the text
-// report's padded assignment column (with the --mc tail after it), the TSV
-// report's assignment column, and the plot's panel titles.
+// The reports: the text report's assignment column, padded for residue
+// labels (with the --mc tail after it), the -err summary, the TSV report's
+// assignment column, and the plot's panel titles.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "output/report.h"
+#include "precision/error_sim.h"
 #include "run_kova.h"
 #include "series_table.h"
 
@@ -25,66 +27,117 @@ std::vector<std::string> linesOf(const std::string &text)
     return lines;
 }
 
+// What a report function writes on a stream of its own.
+template <class Write> std::string written(Write write)
+{
+    char *text = nullptr;
+    size_t size = 0;
+    std::FILE *out = open_memstream(&text, &size);
+    write(out);
+    std::fclose(out);
+    const std::string s(text, size);
+    std::free(text);
+    return s;
+}
+
+Assignment assignment(const std::string &text)
+{
+    const bool digits = text.find_first_not_of("0123456789") == std::string::npos;
+    return digits ? Assignment{false, std::stoi(text), ""} : Assignment{true, 0, text};
+}
+
+// A table of fits with the report's numbers: rms 0.0123, S/N 20, A 0.9 and
+// the J given, one per assignment in the order given.
+FitTable fitsOf(const std::vector<std::pair<std::string, float>> &peaks)
+{
+    FitTable fits(3);
+    const float intensities[3] = {0.0f, 0.0f, 0.0f};
+    for (const auto &p : peaks) {
+        FitRecord r;
+        r.rms = 0.0123f, r.snr = 20.0f, r.A = 0.9f, r.J = p.second;
+        fits.put(assignment(p.first), r, intensities);
+    }
+    fits.sortForReport();
+    return fits;
+}
+
+// The assignment column: %4d while every assignment is a number; once a
+// label is among them, every assignment left-aligned and padded to the
+// longest text, at least 4. Record 0 is never reported.
 TEST(Report, LabelColumnIsPaddedToTheLongestText)
 {
-    const SeriesPeak e6 = modelPeak("E6", 0.9, 280.0), w9 = modelPeak("W9", 1.2, 190.0),
-                     n7 = modelPeak("7", 1.0, 300.0), n0 = modelPeak("0", 0.7, 250.0),
-                     longest = modelPeak("W62NE1-W62HE1", 0.8, 350.0);
+    const std::string tail280 = "  RMS:    0.012  S/N:   20.00 A:     0.900 J:   280.000\n";
+    const std::string tail190 = "  RMS:    0.012  S/N:   20.00 A:     0.900 J:   190.000\n";
+    const std::string tail300 = "  RMS:    0.012  S/N:   20.00 A:     0.900 J:   300.000\n";
     const struct {
         const char *what;
-        std::vector<SeriesPeak> peaks;
+        std::vector<std::pair<std::string, float>> peaks;
         std::string report;
     } cases[] = {
+        {"numbers only: right-aligned in four",
+         {{"12", 280.0f}, {"7", 300.0f}, {"0", 190.0f}},
+         "Assignment:    7" + tail300 + "Assignment:   12" + tail280},
         {"short labels: at least four",
-         {w9, e6},
-         reportLine("E6", 4, e6) + reportLine("W9", 4, w9)},
+         {{"W9", 190.0f}, {"E6", 280.0f}},
+         "Assignment: E6  " + tail280 + "Assignment: W9  " + tail190},
         {"a number among short labels",
-         {w9, n7, e6},
-         reportLine("E6", 4, e6) + reportLine("7", 4, n7) + reportLine("W9", 4, w9)},
+         {{"W9", 190.0f}, {"7", 300.0f}, {"E6", 280.0f}},
+         "Assignment: E6  " + tail280 + "Assignment: 7   " + tail300 + "Assignment: W9  " +
+             tail190},
         {"the longest label sets the width; 0 is never reported",
-         {n0, longest, n7},
-         reportLine("7", 13, n7) + reportLine("W62NE1-W62HE1", 13, longest)},
+         {{"0", 190.0f}, {"W62NE1-W62HE1", 280.0f}, {"7", 300.0f}},
+         "Assignment: 7            " + tail300 + "Assignment: W62NE1-W62HE1" + tail280},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        const std::string path = dir.write("t.ser", seriesTable(names, c.peaks));
-        const RunResult r = runKova({"kova", "-tab", path, "-noise", "35"});
-        EXPECT_EQ(r.out, c.report);
-        EXPECT_EQ(r.status, 0);
+        const FitTable fits = fitsOf(c.peaks);
+        EXPECT_EQ(written([&](std::FILE *out) { writeReport(out, fits, {}); }), c.report) << c.what;
+    }
+}
+
+// --mc's three columns follow the padded label, ALIAS in per cent.
+TEST(Report, MonteCarloTailFollowsThePaddedLabel)
+{
+    const FitTable fits = fitsOf({{"Q<2>&\"x'", 280.0f}, {"M1CA", 300.0f}});
+    const std::vector<Precision> precision = {{0.0042f, 1.25f, 0.0f}, {12.5f, 310.0f, 0.123f}};
+    EXPECT_EQ(written([&](std::FILE *out) { writeReport(out, fits, precision); }),
+              "Assignment: M1CA      RMS:    0.012  S/N:   20.00 A:     0.900 J:   300.000"
+              "  ERR_A:    0.004  ERR_J:    1.250  ALIAS:   0.0%\n"
+              "Assignment: Q<2>&\"x'  RMS:    0.012  S/N:   20.00 A:     0.900 J:   280.000"
+              "  ERR_A:   12.500  ERR_J:  310.000  ALIAS:  12.3%\n");
+}
+
+// The -err summary line and TSV row for numbers written out by hand.
+TEST(Report, SimulationSummaryShowsTheNumbersInItsColumns)
+{
+    const struct {
+        float SN;
+        SimulationErrors e;
+        const char *line, *tsv;
+    } cases[] = {
+        {20.0f,
+         {0.0123f, 4.5678f, 0.0f},
+         "S/N:   20.00    ERR_A:    0.012    ERR_J:    4.568\n",
+         "snr\terr_A\terr_J\talias\n20\t0.0122999996\t4.56780005\t0\n"},
+        {-20.0f,
+         {0.5f, 120.25f, 0.5f},
+         "S/N:  -20.00    ERR_A:    0.500    ERR_J:  120.250\n",
+         "snr\terr_A\terr_J\talias\n-20\t0.5\t120.25\t0.5\n"},
+        {1234.5f,
+         {12345.678f, NAN, NAN},
+         "S/N: 1234.50    ERR_A: 12345.678    ERR_J:      nan\n",
+         "snr\terr_A\terr_J\talias\n1234.5\t12345.6777\tnan\tnan\n"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(written([&](std::FILE *out) { printSimulationSummary(out, c.SN, c.e); }), c.line);
+        EXPECT_EQ(written([&](std::FILE *out) {
+                      writeSimulationTsv(out, c.SN, c.e.errA, c.e.errJ, c.e.alias);
+                  }),
+                  c.tsv);
     }
 }
 
 // A label that holds every character XML gives a meaning.
 const std::string awkward = "Q<2>&\"x'";
-
-TEST(Report, MonteCarloTailFollowsThePaddedLabel)
-{
-    TempDir dir;
-    const std::string path =
-        dir.write("t.ser", seriesTable(names, {modelPeak(awkward, 1.1, 320.0, 15.0),
-                                               modelPeak("M1CA", 0.9, 260.0, 30.0)}));
-    const std::vector<std::string> plain =
-        linesOf(runKova({"kova", "-tab", path, "-noise", "35"}).out);
-    const RunResult mc = runKova({"kova", "-tab", path, "-noise", "35", "--mc", "--seed", "5"});
-    const std::vector<std::string> lines = linesOf(mc.out);
-    ASSERT_EQ(lines.size(), 2u) << mc.out;
-    ASSERT_EQ(plain.size(), 2u);
-    EXPECT_EQ(plain[0].substr(0, 28), "Assignment: M1CA      RMS:  ");
-    EXPECT_EQ(plain[1].substr(0, 28), "Assignment: " + awkward + "  RMS:  ");
-    for (size_t i = 0; i < lines.size(); ++i) {
-        ASSERT_EQ(lines[i].compare(0, plain[i].size(), plain[i]), 0) << lines[i];
-        double errA = 0, errJ = 0, alias = 0;
-        ASSERT_EQ(std::sscanf(lines[i].c_str() + plain[i].size(),
-                              "  ERR_A: %lf  ERR_J: %lf  ALIAS: %lf%%", &errA, &errJ, &alias),
-                  3)
-            << lines[i];
-        char tail[80];
-        std::snprintf(tail, sizeof tail, "  ERR_A: %8.3f  ERR_J: %8.3f  ALIAS: %5.1f%%", errA, errJ,
-                      alias);
-        EXPECT_EQ(lines[i].substr(plain[i].size()), tail);
-    }
-}
 
 TEST(Report, TsvAndPlotShowTheLabel)
 {
