@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -338,6 +340,31 @@ TEST(OutputFile, FailedTemporaryIsNamedAsSuch)
     chmod(locked.c_str(), 0755);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(readFile(file), "old\n");
+}
+
+// The signal handler reaches one temporary: a second OutputFile that would
+// need one is refused while the first holds its own, creates nothing, and
+// opens once the first has committed.
+TEST(OutputFile, RefusesASecondTemporaryWhileOneIsOpen)
+{
+    TempDir dir;
+    const std::string first = dir.path() + "/first.svg", second = dir.path() + "/second.svg";
+    OutputFile a, b;
+    std::string error;
+    ASSERT_TRUE(a.open(first, "", &error)) << error;
+    EXPECT_FALSE(b.open(second, "", &error));
+    EXPECT_EQ(error, "cannot write " + second + ": " + std::strerror(EBUSY));
+    EXPECT_EQ(b.stream(), nullptr);
+    ASSERT_EQ(entries(dir.path()).size(), 1u) << "the first's temporary only";
+    EXPECT_EQ(entries(dir.path())[0].substr(0, 10), "first.svg.");
+
+    std::fputs(picture.c_str(), a.stream());
+    ASSERT_TRUE(a.commit(&error)) << error;
+    ASSERT_TRUE(b.open(second, "", &error)) << error;
+    std::fputs(picture.c_str(), b.stream());
+    ASSERT_TRUE(b.commit(&error)) << error;
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"first.svg", "second.svg"}));
+    EXPECT_EQ(readFile(second), picture);
 }
 
 TEST(OutputFile, SignalHandlersOnlyWhileATemporaryExists)
