@@ -132,7 +132,8 @@ std::optional<PeakFit> searchFit(const FitData &data, JWindow window)
     const Profile p = profileAt(unit, J);
     // The simplex's first step is half the start in each parameter: a start
     // of zero would leave it without a step in that direction.
-    const double startA = !sinesVanish(p) && p.sy != 0.0 ? p.sy / p.ss : 1.0;
+    const double best = bestAmplitude(p);
+    const double startA = best != 0.0 ? best : 1.0;
     const double startJ = J > 0.0 ? J : searchStep(unit);
     const SimplexRun run =
         simplex(unit, Params{static_cast<float>(startA), static_cast<float>(startJ)});
