@@ -42,6 +42,6 @@ constexpr bool isIntegerColumn(std::string_view name)
 
 static_assert(classicColumnCount == 33, "the standard 3D table's columns");
 static_assert(classicColumnOf("HEIGHT") == 25 && classicColumnOf("ASS") == 30,
-              "HEIGHT and ASS in fields 26 and 31, where kova has always read them");
+              "HEIGHT and ASS in fields 26 and 31, where a classic table has them");
 
 #endif

@@ -71,7 +71,7 @@ TEST(TableReader, SeriesTabTablesOfEveryDimensionAreRead)
          shuffled,
          {q2a, m1a},
          reportLine("M1CA", 4, m1a) + reportLine("Q2CA", 4, q2a)},
-        {"whole numbers print as they always have",
+        {"whole numbers print right-aligned in four",
          withSeries(columns3d, 3),
          {n12, n0, n3},
          reportLine("3", 0, n3) + reportLine("12", 0, n12)},
