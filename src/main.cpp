@@ -13,6 +13,7 @@
 #include "cli/stray_words.h"
 #include "cli/usage.h"
 #include "modes/planning_mode.h"
+#include "modes/series_mode.h"
 #include "modes/simulation_mode.h"
 #include "modes/table_mode.h"
 #include "output/report_flush.h"
@@ -82,6 +83,8 @@ StageEnd runMode(const Settings &settings, const RunStreams &streams)
         return jScanStage(settings, streams);
     if (settings.SIM_ERR != 0)
         return errorSimulationStage(settings, streams);
+    if (asksForSeries(settings))
+        return seriesMode(settings, streams);
     return tableMode(settings, streams);
 }
 
