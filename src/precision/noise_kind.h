@@ -30,7 +30,7 @@ struct TrialDesign {
     // The window --j-range gave, for a peak fitted at fewer of the delays
     // (missing from some lists of a series): its window follows from its
     // own number of delays (searchWindow).
-    std::optional<JWindow> jRange;
+    std::optional<JWindow> jRange = std::nullopt;
 };
 
 // A peak as its noise sees it: the fitted A and J, HEIGHT and S/N, and

@@ -1,0 +1,227 @@
+// The series of peak lists from end to end: the built kova run on lists of
+// every format, compared with the same data's table.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <sstream>
+
+#include "fixtures.h"
+#include "run_kova.h"
+#include "series_table.h"
+
+namespace {
+
+const std::vector<float> delays = {0.00193f, 0.00373f, 0.00722f, 0.0108f};
+const std::string delayList = "0.00193,0.00373,0.00722,0.0108";
+
+// A CBCA(CO)NH peak: the carbon of residue `number`, the amide of the next.
+struct Peak {
+    int number;
+    char residue, next;
+    const char *atom;
+    double A, J;
+};
+const std::vector<Peak> peaks = {
+    {1, 'M', 'Q', "CA", 1.2e5, 270.0},  {1, 'M', 'Q', "CB", -0.9e5, 310.0},
+    {2, 'Q', 'I', "CA", 0.8e5, 220.0},  {2, 'Q', 'I', "CB", -1.1e5, 380.0},
+    {3, 'I', 'F', "CA", 1.4e5, 180.0},  {5, 'V', 'K', "CA", 0.6e5, 450.0},
+    {6, 'K', 'T', "CB", -1.3e5, 290.0}, {12, 'L', 'G', "CA", 1.0e5, 330.0},
+};
+
+std::string threeLetter(char one)
+{
+    const std::map<char, std::string> names = {{'M', "Met"}, {'Q', "Gln"}, {'I', "Ile"},
+                                               {'F', "Phe"}, {'V', "Val"}, {'K', "Lys"},
+                                               {'T', "Thr"}, {'L', "Leu"}, {'G', "Gly"}};
+    return names.at(one);
+}
+
+// The peak's intensity in spectrum k as every list writes it: the curve
+// and a fixed "noise" of up to 3 % of |A|.
+std::string intensity(const Peak &p, std::size_t k)
+{
+    const double noise = 0.03 * std::fabs(p.A) * (((p.number * 7 + static_cast<int>(k) * 5) % 11) - 5) / 5.0;
+    char s[32];
+    std::snprintf(s, sizeof s, "%.1f",
+                  p.A * std::sin(PI * p.J * static_cast<double>(delays[k])) + noise);
+    return s;
+}
+
+std::string sparkyLabel(const Peak &p)
+{
+    return std::string(1, p.residue) + std::to_string(p.number) + p.atom + "-" + p.next +
+           std::to_string(p.number + 1) + "N-H";
+}
+
+std::string xpkLabel(const Peak &p)
+{
+    return std::to_string(p.number) + p.atom + "-" + std::to_string(p.number + 1) + "N-H";
+}
+
+// Spectrum k's list in each format, with each format's quirks besides.
+std::string sparkyList(std::size_t k, const std::function<bool(std::size_t)> &has)
+{
+    std::string s = "      Assignment         w1         w2         w3   Data Height     Volume   "
+                    "lw1 (hz)\n\n";
+    for (std::size_t i = 0; i < peaks.size(); ++i)
+        if (has(i))
+            s += "  " + sparkyLabel(peaks[i]) + "  56.1 121.3 8.21 " + intensity(peaks[i], k) +
+                 " 1.5e+06 ga 31.2\n";
+    return s + "  ?-?-?  60.0 120.0 8.0 50000 9e4 bx 30.0\n";
+}
+
+std::string xpkList(std::size_t k, const std::function<bool(std::size_t)> &)
+{
+    std::string s = "label dataset sw sf\nC N H\ncbcaconh.nv\n{6000} {2000} {8000}\n"
+                    "{150.9} {60.8} {600.1}\n"
+                    "C.L C.P N.L N.P H.L H.P vol int stat comment flag0\n";
+    s += "0 {} 0 {} 0 {} 0 0 0 -1 {} 0\n";
+    for (std::size_t i = 0; i < peaks.size(); ++i) {
+        const Peak &p = peaks[i];
+        s += std::to_string(i + 1) + " {" + std::to_string(p.number) + "." + p.atom + "} 56.1 {" +
+             std::to_string(p.number + 1) + ".N} 121.3 {" + std::to_string(p.number + 1) +
+             ".H} 8.2 ? " + intensity(p, k) + " 0 {} 0\n";
+    }
+    return s;
+}
+
+std::string ccpnList(std::size_t k, const std::function<bool(std::size_t)> &)
+{
+    std::string s = "Number,#,Position F1,Position F2,Position F3,Assign F1,Assign F2,Assign F3,"
+                    "Height,Volume,Details\n";
+    for (std::size_t i = 0; i < peaks.size(); ++i) {
+        const Peak &p = peaks[i];
+        const std::string amide = " " + std::to_string(p.number + 1) + threeLetter(p.next);
+        s += std::to_string(i + 1) + "," + std::to_string(i + 1) + ",56.1,121.3,8.2,\" " +
+             std::to_string(p.number) + threeLetter(p.residue) + p.atom + "\"," + amide + "N," +
+             amide + "H," + intensity(p, k) + ",,\"picked, checked\"\n";
+    }
+    return s + "99,99,60,120,8,,,,50000,,\n";
+}
+
+std::string nefFile()
+{
+    std::string s = "data_series\n";
+    for (std::size_t k = 0; k < delays.size(); ++k) {
+        s += "save_nef_nmr_spectrum_tau" + std::to_string(k + 1) +
+             "\n  _nef_nmr_spectrum.sf_category nef_nmr_spectrum\n  loop_\n";
+        for (const char *tag : {"index", "peak_id", "height", "height_uncertainty"})
+            s += std::string("    _nef_peak.") + tag + "\n";
+        for (int d = 1; d <= 3; ++d)
+            for (const char *tag : {"chain_code_", "sequence_code_", "residue_name_", "atom_name_"})
+                s += std::string("    _nef_peak.") + tag + std::to_string(d) + "\n";
+        for (std::size_t i = 0; i < peaks.size(); ++i) {
+            const Peak &p = peaks[i];
+            const std::string n = std::to_string(p.number), m = std::to_string(p.number + 1);
+            std::string next = threeLetter(p.next);
+            for (char &c : next)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            s += "    " + std::to_string(i + 1) + " " + std::to_string(i + 1) + " " +
+                 intensity(p, k) + " . A '" + n + "' " + threeLetter(p.residue) + " " + p.atom +
+                 " A " + m + " " + next + " N A " + m + " \"" + next + "\" H\n";
+        }
+        s += "    99 99 50000 . . . . . . . . . . . . .\n  stop_\nsave_\n";
+    }
+    return s;
+}
+
+std::string pipeList(std::size_t k, const std::function<bool(std::size_t)> &)
+{
+    std::string s = "VARS   INDEX X_AXIS Y_AXIS Z_AXIS X_PPM HEIGHT VOL ASS\n"
+                    "FORMAT %5d %9.3f %9.3f %9.3f %8.3f %+e %+e %s\n\n";
+    for (std::size_t i = 0; i < peaks.size(); ++i)
+        s += "    " + std::to_string(i + 1) + " 1 2 3 56.1 " + intensity(peaks[i], k) + " 0 " +
+             sparkyLabel(peaks[i]) + "\n";
+    return s + "   99 1 2 3 60 50000 0 None\n";
+}
+
+// The same data as one table, labelled as kova reports the lists'.
+std::string sameDataTable(const std::function<std::string(const Peak &)> &label)
+{
+    std::vector<SeriesPeak> rows;
+    for (const Peak &p : peaks) {
+        SeriesPeak row{label(p), intensity(p, 0), {}, {}};
+        for (std::size_t k = 0; k < delays.size(); ++k)
+            row.intensities.push_back(intensity(p, k));
+        rows.push_back(row);
+    }
+    return seriesTable(withSeries(columns3d, static_cast<int>(delays.size())), rows);
+}
+
+// The report lines of a run's standard output.
+std::string reportLines(const std::string &out)
+{
+    std::istringstream in(out);
+    std::string lines;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("Assignment:", 0) == 0)
+            lines += line + "\n";
+    return lines;
+}
+
+const auto everyPeak = [](std::size_t) { return true; };
+
+TEST(SeriesCli, EachFormatFitsAsTheSameDataAsATable)
+{
+    const struct {
+        const char *format;
+        std::function<std::string(std::size_t, const std::function<bool(std::size_t)> &)> list;
+        std::function<std::string(const Peak &)> label;
+    } cases[] = {
+        {"sparky", sparkyList, sparkyLabel},
+        {"xpk", xpkList, xpkLabel},
+        {"ccpn", ccpnList, sparkyLabel},
+        {"nef", nullptr, sparkyLabel},
+        {"pipe", pipeList, sparkyLabel},
+    };
+    for (const auto &c : cases) {
+        TempDir dir;
+        const std::string table = dir.write("same.ser", sameDataTable(c.label));
+        std::string series = "# delay  list\n";
+        std::vector<std::string> lists;
+        for (std::size_t k = 0; k < delays.size(); ++k) {
+            char delay[32];
+            std::snprintf(delay, sizeof delay, "%g", static_cast<double>(delays[k]));
+            if (c.list) {
+                const std::string name = "tau" + std::to_string(k + 1) + ".list";
+                dir.write(name, c.list(k, everyPeak));
+                series += std::string(delay) + "  " + name + "\n";
+                lists.push_back(dir.path() + "/" + name);
+            } else {
+                series += std::string(delay) + "  all.nef  tau" + std::to_string(k + 1) + "\n";
+            }
+        }
+        if (!c.list)
+            dir.write("all.nef", nefFile());
+        const std::string seriesFile = dir.write("series.txt", series);
+        for (const std::vector<std::string> &more :
+             {std::vector<std::string>{}, std::vector<std::string>{"--mc", "--seed", "3"}}) {
+            std::vector<std::string> tableRun = {"kova", "-tab", table, "--delays", delayList,
+                                                 "-noise", "3000"};
+            std::vector<std::string> seriesRun = {"kova", "--series", seriesFile, "-noise",
+                                                  "3000"};
+            tableRun.insert(tableRun.end(), more.begin(), more.end());
+            seriesRun.insert(seriesRun.end(), more.begin(), more.end());
+            const RunResult fromTable = runKova(tableRun);
+            const RunResult fromSeries = runKova(seriesRun);
+            EXPECT_EQ(fromSeries.status, 0) << c.format << fromSeries.err;
+            EXPECT_NE(reportLines(fromTable.out), "") << c.format;
+            EXPECT_EQ(fromSeries.out, reportLines(fromTable.out)) << c.format << " " << more.size();
+        }
+        if (c.list) {
+            std::string joined;
+            for (const std::string &l : lists)
+                joined += (joined.empty() ? "" : ",") + l;
+            const RunResult viaLists =
+                runKova({"kova", "--lists", joined, "--delays", delayList, "-noise", "3000"});
+            EXPECT_EQ(viaLists.out, reportLines(runKova({"kova", "-tab", table, "--delays",
+                                                         delayList, "-noise", "3000"})
+                                                    .out))
+                << c.format;
+        }
+    }
+}
+
+}  // namespace
