@@ -281,7 +281,7 @@ StageEnd seriesStage(const Settings &given, const TableStreams &streams)
     settings.delaysGiven = true;
     const std::string delays = delaySetProblem(settings.tau);
     if (!delays.empty())
-        return stopWith("kova: " + quoteName(input) + ": the series' delays have " + delays);
+        return stopWith("kova: " + quoteName(input) + ": " + delays);
     std::vector<PeakList> lists;
     if (!readLists(series, settings, &lists, &problem))
         return stopWith(problem);

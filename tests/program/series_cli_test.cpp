@@ -42,7 +42,8 @@ std::string threeLetter(char one)
 // and a fixed "noise" of up to 3 % of |A|.
 std::string intensity(const Peak &p, std::size_t k)
 {
-    const double noise = 0.03 * std::fabs(p.A) * (((p.number * 7 + static_cast<int>(k) * 5) % 11) - 5) / 5.0;
+    const double noise =
+        0.03 * std::fabs(p.A) * (((p.number * 7 + static_cast<int>(k) * 5) % 11) - 5) / 5.0;
     char s[32];
     std::snprintf(s, sizeof s, "%.1f",
                   p.A * std::sin(PI * p.J * static_cast<double>(delays[k])) + noise);
@@ -170,10 +171,8 @@ TEST(SeriesCli, EachFormatFitsAsTheSameDataAsATable)
         std::function<std::string(std::size_t, const std::function<bool(std::size_t)> &)> list;
         std::function<std::string(const Peak &)> label;
     } cases[] = {
-        {"sparky", sparkyList, sparkyLabel},
-        {"xpk", xpkList, xpkLabel},
-        {"ccpn", ccpnList, sparkyLabel},
-        {"nef", nullptr, sparkyLabel},
+        {"sparky", sparkyList, sparkyLabel}, {"xpk", xpkList, xpkLabel},
+        {"ccpn", ccpnList, sparkyLabel},     {"nef", nullptr, sparkyLabel},
         {"pipe", pipeList, sparkyLabel},
     };
     for (const auto &c : cases) {
@@ -198,10 +197,9 @@ TEST(SeriesCli, EachFormatFitsAsTheSameDataAsATable)
         const std::string seriesFile = dir.write("series.txt", series);
         for (const std::vector<std::string> &more :
              {std::vector<std::string>{}, std::vector<std::string>{"--mc", "--seed", "3"}}) {
-            std::vector<std::string> tableRun = {"kova", "-tab", table, "--delays", delayList,
-                                                 "-noise", "3000"};
-            std::vector<std::string> seriesRun = {"kova", "--series", seriesFile, "-noise",
-                                                  "3000"};
+            std::vector<std::string> tableRun = {"kova",    "-tab",   table, "--delays",
+                                                 delayList, "-noise", "3000"};
+            std::vector<std::string> seriesRun = {"kova", "--series", seriesFile, "-noise", "3000"};
             tableRun.insert(tableRun.end(), more.begin(), more.end());
             seriesRun.insert(seriesRun.end(), more.begin(), more.end());
             const RunResult fromTable = runKova(tableRun);
@@ -216,11 +214,177 @@ TEST(SeriesCli, EachFormatFitsAsTheSameDataAsATable)
                 joined += (joined.empty() ? "" : ",") + l;
             const RunResult viaLists =
                 runKova({"kova", "--lists", joined, "--delays", delayList, "-noise", "3000"});
-            EXPECT_EQ(viaLists.out, reportLines(runKova({"kova", "-tab", table, "--delays",
-                                                         delayList, "-noise", "3000"})
-                                                    .out))
+            EXPECT_EQ(
+                viaLists.out,
+                reportLines(
+                    runKova({"kova", "-tab", table, "--delays", delayList, "-noise", "3000"}).out))
                 << c.format;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Peak 0 is missing from the third spectrum, peak 1 from the last two; the
+// first list names peak 2 twice.
+TEST(SeriesCli, PeaksMissingFromSomeSpectraAreFittedFromThreeDelaysOrNamed)
+{
+    TempDir dir;
+    std::string series;
+    for (std::size_t k = 0; k < delays.size(); ++k) {
+        const auto has = [k](std::size_t i) { return !(i == 0 && k == 2) && !(i == 1 && k >= 2); };
+        std::string list = sparkyList(k, has);
+        if (k == 0)
+            list += "  " + sparkyLabel(peaks[2]) + "  56.1 121.3 8.21 " + intensity(peaks[2], 0) +
+                    " 1.5e+06 ga 31.2\n";
+        const std::string name = "tau" + std::to_string(k + 1) + ".list";
+        dir.write(name, list);
+        char delay[32];
+        std::snprintf(delay, sizeof delay, "%g", static_cast<double>(delays[k]));
+        series += std::string(delay) + " " + name + "\n";
+    }
+    const std::string seriesFile = dir.write("series.txt", series);
+    const RunResult r = runKova({"kova", "--series", seriesFile, "-noise", "3000", "--tsv"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err,
+              "Warning: " + dir.path() +
+                  "/tau1.list: line 12: assignment \"Q2CA-I3N-H\" was already read from line "
+                  "5; this line's peak replaces it\n"
+                  "Note: 8 assigned peaks in 4 spectra: 6 in all, 2 in some, 0 in one; 4 "
+                  "unassigned and 0 deleted or alternative rows passed over\n"
+                  "Note: 1 peaks not fitted (fewer than 3 distinct delays, or no finite fit): "
+                  "M1CB-Q2N-H\n"
+                  "Note: 1 of 7 fits were repeated in normalised units (the fit from A = 1.1, "
+                  "J = 260 stopped short of the minimum)\n"
+                  "Note: the intensities are taken as values in the spectra's own units (peak "
+                  "lists); their noise as each list's uncertainty where it gives one, else the "
+                  "spectrum's -noise\n");
+    // The TSV says how many points each fit used.
+    std::istringstream rows(r.out);
+    std::string header, first;
+    std::getline(rows, header);
+    std::getline(rows, first);
+    EXPECT_EQ(header.substr(header.rfind('\t')), "\tpoints");
+    EXPECT_EQ(first.substr(0, first.find('\t')), "M1CA-Q2N-H");
+    EXPECT_EQ(first.substr(first.rfind('\t')), "\t3");
+
+    // The peak fitted from three delays is fitted as a table of those three.
+    SeriesPeak three{"M1CA-Q2N-H", intensity(peaks[0], 0), {}, {}};
+    for (const std::size_t k : {0, 1, 3})
+        three.intensities.push_back(intensity(peaks[0], k));
+    const std::string table =
+        dir.write("three.ser", seriesTable(withSeries(columns3d, 3), {three}));
+    const RunResult fromTable =
+        runKova({"kova", "-tab", table, "--delays", "0.00193,0.00373,0.0108", "-noise", "3000"});
+    const RunResult fromSeries = runKova({"kova", "--series", seriesFile, "-noise", "3000"});
+    // (The label column is as wide as the widest label of the report.)
+    const auto words = [](const std::string &line) {
+        std::istringstream in(line);
+        std::string all;
+        for (std::string w; in >> w;)
+            all += w + " ";
+        return all;
+    };
+    EXPECT_EQ(words(fromSeries.out.substr(0, fromSeries.out.find('\n'))),
+              words(reportLines(fromTable.out)));
+}
+
+// Every list named is read or refused: one line on standard error, status
+// 1, nothing on standard output, before any fit. "{dir}" is the fixtures'
+// directory.
+TEST(SeriesCli, SeriesThatCannotBeUsedAreRefusedWithTheirReason)
+{
+    TempDir dir;
+    for (std::size_t k = 0; k < 3; ++k)
+        dir.write("tau" + std::to_string(k + 1) + ".list", sparkyList(k, everyPeak));
+    dir.write("twoD.list", " Assignment w1 w2 Data Height\n\n K6N-H 1 2 5\n");
+    dir.write("volume.list", " Assignment w1 w2 w3 Volume\n\n K6CA-N-H 1 2 3 5 ga\n");
+    dir.write("bad.list", " Assignment w1 w2 w3 Data Height\n\n K6CA-N-H 1 2 3 5e\n");
+    dir.write("one.nef", "data_x\nsave_nef_nmr_spectrum_a\n_nef_nmr_spectrum.sf_category "
+                         "nef_nmr_spectrum\nloop_\n_nef_peak.height _nef_peak.sequence_code_1 "
+                         "_nef_peak.atom_name_1\n5 6 CA\nstop_\nsave_\n");
+    dir.write("what.list", "hello world\n");
+    const struct {
+        const char *name;
+        std::string series;  // the series file; empty: the arguments say it all
+        std::vector<std::string> argv;
+        std::string err;
+    } cases[] = {
+        {"DelayNotANumber",
+         "0.00193 tau1.list\n0.00373 tau2.list\n1.9ms tau3.list\n",
+         {},
+         "kova: {dir}/s.txt: line 3: the delay \"1.9ms\" is not a number\n"},
+        {"TwoDistinctDelays",
+         "0.00193 tau1.list\n0.00193 tau2.list\n0.00373 tau3.list\n",
+         {},
+         "kova: {dir}/s.txt: 2 distinct delays; A and J need at least 3\n"},
+        {"MissingList",
+         "0.00193 tau1.list\n0.00373 nope.list\n0.00722 tau3.list\n",
+         {},
+         "kova: cannot open {dir}/nope.list: No such file or directory\n"},
+        {"OtherDimensionality",
+         "0.00193 tau1.list\n0.00373 twoD.list\n0.00722 tau3.list\n",
+         {},
+         "kova: {dir}/twoD.list is a 2D peak list and {dir}/tau1.list a 3D one; the "
+         "lists of a series are of one kind of spectrum\n"},
+        {"NoHeight",
+         "0.00193 tau1.list\n0.00373 volume.list\n0.00722 tau3.list\n",
+         {},
+         "kova: {dir}/volume.list has no height column; --intensity volume takes its "
+         "volumes\n"},
+        {"UnreadableLine",
+         "0.00193 tau1.list\n0.00373 bad.list\n0.00722 tau3.list\n",
+         {},
+         "kova: {dir}/bad.list: line 3: its Data Height \"5e\" is not a number\n"},
+        {"NefWithoutTheSpectrum",
+         "0.00193 tau1.list\n0.00373 one.nef b\n0.00722 tau3.list\n",
+         {},
+         "kova: {dir}/one.nef: it has no spectrum \"b\" (its spectra: "
+         "nef_nmr_spectrum_a)\n"},
+        {"UnknownFormat",
+         "0.00193 tau1.list\n0.00373 what.list\n0.00722 tau3.list\n",
+         {},
+         "kova: {dir}/what.list: not a peak list kova knows (Sparky, xpk, CcpNmr CSV, NEF, "
+         "nmrPipe); name its format with --list-format\n"},
+        {"NoSpectrum", "# nothing\n", {}, "kova: {dir}/s.txt names no spectrum\n"},
+        {"ListsWithoutDelays",
+         "",
+         {"kova", "--lists", "{dir}/tau1.list,{dir}/tau2.list"},
+         "kova: --lists names 2 lists; give their delays in the same order with --delays (none "
+         "given)\n"},
+        {"TableAndSeries",
+         "0.00193 tau1.list\n",
+         {"-tab", "{dir}/tau1.list"},
+         "kova: -tab and a series of lists name two inputs; give one\n"},
+        {"BadListFormat",
+         "",
+         {"kova", "--lists", "a,b,c", "--list-format", "excel"},
+         "kova: --list-format takes sparky, xpk, ccpn, nef or pipe, not \"excel\"\n"},
+        {"BadIntensity",
+         "",
+         {"kova", "--lists", "a,b,c", "--intensity", "area"},
+         "kova: --intensity takes height or volume, not \"area\"\n"},
+    };
+    const auto withDir = [&](std::string text) {
+        for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
+            text.replace(at, 5, dir.path());
+        return text;
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> argv;
+        if (!c.series.empty()) {
+            argv = {"kova", "--series", dir.write("s.txt", c.series), "-noise", "3000"};
+            argv.insert(argv.end(), c.argv.begin(), c.argv.end());
+        } else {
+            for (const std::string &w : c.argv)
+                argv.push_back(withDir(w));
+        }
+        const RunResult r = runKova(argv);
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_EQ(r.err, withDir(c.err)) << c.name;
+        EXPECT_EQ(r.status, 1) << c.name;
     }
 }
 

@@ -74,8 +74,8 @@ TEST(PeakLabel, OnePeakMatchesInEveryProgramsSpelling)
     // Another atom, residue, or chain is another peak.
     EXPECT_NE(matchKey(*parseSparkyLabel("K6CB-T7N-H")), sparky);
     EXPECT_NE(matchKey(*parseSparkyLabel("K5CA-T7N-H")), sparky);
-    EXPECT_NE(matchKey(nefLabel({{"B", "6", "LYS", "CA"}, {"B", "7", "THR", "N"},
-                                 {"B", "7", "THR", "H"}})),
+    EXPECT_NE(matchKey(nefLabel(
+                  {{"B", "6", "LYS", "CA"}, {"B", "7", "THR", "N"}, {"B", "7", "THR", "H"}})),
               sparky);
 }
 

@@ -189,8 +189,9 @@ TEST(PeakList, UnreadableListsSayWhereAndWhy)
         {ListFormat::Ccpn, "Assign F1,Height\n\"6LysCA,5\n", 2, "a quoted field is not closed"},
         {ListFormat::Ccpn, "Assign F1,Height\n6LysCA,five\n", 2,
          "its Height or Volume is not a number"},
-        {ListFormat::Nef, "data_x\nsave_s\n_nef_nmr_spectrum.sf_category nef_nmr_spectrum\n"
-                          "loop_\n_nef_peak.index _nef_peak.height\n1\nstop_\nsave_\n",
+        {ListFormat::Nef,
+         "data_x\nsave_s\n_nef_nmr_spectrum.sf_category nef_nmr_spectrum\n"
+         "loop_\n_nef_peak.index _nef_peak.height\n1\nstop_\nsave_\n",
          4, "a loop_'s values do not fill its rows (1 values, 2 tags)"},
         {ListFormat::Nef, "data_x\nsave_s\n_a.b 'open\nsave_\n", 3, "a quoted value is not closed"},
         {ListFormat::Pipe, "    1 2 3\n", 1, "a peak line comes before the VARS line"},
