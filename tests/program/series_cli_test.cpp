@@ -389,3 +389,18 @@ TEST(SeriesCli, SeriesThatCannotBeUsedAreRefusedWithTheirReason)
 }
 
 }  // namespace
+
+namespace {
+
+// The example series the README runs gives its recorded report.
+TEST(SeriesCli, ExampleSeriesGivesItsRecordedReport)
+{
+    const std::string dir = KOVA_SOURCE_DIR "/examples/sparky/";
+    const RunResult r = runKova({"kova", "--series", dir + "series.txt", "-noise", "20000"});
+    const std::string expected = readFile(dir + "series.expected");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.status, 0);
+}
+
+}  // namespace
