@@ -3,10 +3,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "cli/delay_set.h"
 #include "cli/run_warnings.h"
@@ -22,19 +20,20 @@ namespace {
 bool readWhole(const std::string &path, std::string *text, int *error)
 {
     errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = errno != 0 ? errno : ENOENT;
+    std::FILE *in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) {
+        *error = errno;
         return false;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    if (in.bad()) {
-        *error = errno != 0 ? errno : EIO;
-        return false;
-    }
-    *text = all.str();
-    return true;
+    text->clear();
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        text->append(buffer, got);
+    const bool failed = std::ferror(in) != 0;
+    *error = failed ? (errno != 0 ? errno : EIO) : 0;
+    std::fclose(in);
+    return !failed;
 }
 
 std::string cannotOpen(const std::string &path, int error)

@@ -305,7 +305,7 @@ bool readNefList(const std::string &text, const std::string &spectrum, PeakList 
             ++list->unassigned;
             continue;
         }
-        list->peaks.push_back(peak);
+        list->peaks.push_back(std::move(peak));
     }
     dropSingleChain(list);
     return true;

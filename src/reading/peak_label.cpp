@@ -26,6 +26,16 @@ std::string normalResidue(std::string_view code)
     return first == std::string_view::npos ? "0" : std::string(code.substr(first));
 }
 
+void appendResidue(std::string *to, std::string_view code)
+{
+    if (code.empty() || code.find_first_not_of("0123456789") != std::string_view::npos) {
+        *to += code;
+        return;
+    }
+    const std::size_t first = code.find_first_not_of('0');
+    *to += first == std::string_view::npos ? std::string_view("0") : code.substr(first);
+}
+
 std::string_view trimmed(std::string_view text)
 {
     while (!text.empty() && isWhite(text.front()))
@@ -81,13 +91,19 @@ std::string matchKey(const PeakLabel &label)
     if (label.number)
         return "#" + std::to_string(*label.number);
     std::string key;
+    key.reserve(8 * label.dims.size());
     for (const DimensionAssignment &d : label.dims) {
-        if (!key.empty())
+        if (&d != &label.dims.front())
             key += '|';
-        if (d.atom.empty())
+        if (d.atom.empty()) {
             key += '?';
-        else
-            key += d.chain + ':' + normalResidue(d.residue) + '.' + d.atom;
+            continue;
+        }
+        key += d.chain;
+        key += ':';
+        appendResidue(&key, d.residue);
+        key += '.';
+        key += d.atom;
     }
     return key;
 }

@@ -49,6 +49,13 @@ bool readPipeList(const std::string &text, PeakList *list, ListProblem *problem)
                 *problem = {lineNumber, error};
                 return false;
             }
+            if (startsWith(lines[n], "VARS") &&
+                (layout.heightField < 0 || layout.assignmentField < 0)) {
+                *problem = {lineNumber, layout.heightField < 0
+                                            ? "its VARS line has no HEIGHT column"
+                                            : "its VARS line has no ASS column"};
+                return false;
+            }
             if (startsWith(lines[n], "VARS")) {
                 volume = columnNamed(layout, "VOL");
                 list->dimensions = layout.dimension;
@@ -88,7 +95,7 @@ bool readPipeList(const std::string &text, PeakList *list, ListProblem *problem)
             label->dims.push_back({"", "", "", std::string(word)});
         }
         peak.label = *label;
-        list->peaks.push_back(peak);
+        list->peaks.push_back(std::move(peak));
     }
     if (!layout.sawVars) {
         *problem = {0, "it has no VARS line naming its columns"};

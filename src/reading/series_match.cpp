@@ -32,16 +32,27 @@ SeriesMatch matchPeaks(const std::vector<PeakList> &lists, const std::vector<std
     std::vector<Building> building;
     std::unordered_map<std::string, std::size_t> index;
     SeriesMatch match;
+    std::vector<std::string> keys;  // of building's peaks
+    if (n > 0)
+        index.reserve(lists[0].peaks.size() * 2);
     for (std::size_t s = 0; s < n; ++s) {
-        for (const ListPeak &peak : lists[s].peaks) {
-            const std::string key = matchKey(peak.label);
-            auto found = index.find(key);
-            if (found == index.end()) {
-                found = index.emplace(key, building.size()).first;
-                building.push_back({peak.label, std::vector<float>(n, NAN),
-                                    std::vector<float>(n, NAN), std::vector<long>(n, 0)});
+        for (std::size_t j = 0; j < lists[s].peaks.size(); ++j) {
+            const ListPeak &peak = lists[s].peaks[j];
+            std::string key = matchKey(peak.label);
+            // Lists of one series mostly share their order: the peak at the
+            // same place in the first list is tried before the index.
+            std::size_t at = j;
+            if (at >= keys.size() || keys[at] != key) {
+                auto found = index.find(key);
+                if (found == index.end()) {
+                    found = index.emplace(key, building.size()).first;
+                    building.push_back({peak.label, std::vector<float>(n, NAN),
+                                        std::vector<float>(n, NAN), std::vector<long>(n, 0)});
+                    keys.push_back(std::move(key));
+                }
+                at = found->second;
             }
-            Building &b = building[found->second];
+            Building &b = building[at];
             fillNames(&b.label, peak.label);
             if (b.lines[s] != 0)
                 match.warnings.push_back(

@@ -3,6 +3,7 @@
 // ...), a blank line, then a peak per line with its fields separated by
 // blanks. A volume may be followed by the word naming how it was measured
 // (ga, lo, bx, el, ...); a Note runs to the end of the line.
+#include <algorithm>
 #include <cstring>
 
 #include "reading/list_text.h"
@@ -48,6 +49,40 @@ bool numberAt(const std::vector<std::string_view> &words, std::size_t k, const s
     return true;
 }
 
+enum class Column { Assignment, Height, Volume, SignalToNoise, Note, Other };
+
+Column roleOf(const std::string &name)
+{
+    if (name == "Assignment")
+        return Column::Assignment;
+    if (name == "Data Height")
+        return Column::Height;
+    if (name == "Volume")
+        return Column::Volume;
+    if (name == "S/N")
+        return Column::SignalToNoise;
+    if (name == "Note")
+        return Column::Note;
+    return Column::Other;
+}
+
+// The line's words into *words, whose room is used again line after line.
+void wordsOf(std::string_view line, std::vector<std::string_view> *words)
+{
+    words->clear();
+    std::size_t i = 0;
+    for (;;) {
+        while (i < line.size() && isWhite(line[i]))
+            ++i;
+        if (i == line.size())
+            return;
+        const std::size_t start = i;
+        while (i < line.size() && !isWhite(line[i]))
+            ++i;
+        words->push_back(line.substr(start, i - start));
+    }
+}
+
 }  // namespace
 
 bool readSparkyList(const std::string &text, PeakList *list, ListProblem *problem)
@@ -61,22 +96,21 @@ bool readSparkyList(const std::string &text, PeakList *list, ListProblem *proble
         return false;
     }
     const std::vector<std::string> columns = columnNames(lines[at]);
-    int assignment = -1;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        const std::string &name = columns[c];
-        if (name == "Assignment")
-            assignment = static_cast<int>(c);
-        else if (name.size() == 2 && name[0] == 'w' && name[1] >= '1' && name[1] <= '9')
+    std::vector<Column> roles;
+    for (const std::string &name : columns) {
+        roles.push_back(roleOf(name));
+        if (name.size() == 2 && name[0] == 'w' && name[1] >= '1' && name[1] <= '9')
             ++list->dimensions;
-        list->hasHeight |= name == "Data Height";
-        list->hasVolume |= name == "Volume";
+        list->hasHeight |= roles.back() == Column::Height;
+        list->hasVolume |= roles.back() == Column::Volume;
     }
-    if (assignment < 0) {
+    if (std::find(roles.begin(), roles.end(), Column::Assignment) == roles.end()) {
         *problem = {static_cast<long>(at + 1), "its heading names no Assignment column"};
         return false;
     }
+    std::vector<std::string_view> words;
     for (std::size_t n = at + 1; n < lines.size(); ++n) {
-        const std::vector<std::string_view> words = splitWords(lines[n]);
+        wordsOf(lines[n], &words);
         if (words.empty())
             continue;
         const long lineNumber = static_cast<long>(n + 1);
@@ -87,21 +121,21 @@ bool readSparkyList(const std::string &text, PeakList *list, ListProblem *proble
         std::size_t k = 0;
         std::string_view label;
         for (std::size_t c = 0; c < columns.size() && reason.empty(); ++c) {
-            const std::string &name = columns[c];
-            if (name == "Note")
+            const Column role = roles[c];
+            if (role == Column::Note)
                 break;  // the rest of the line
-            if (name == "Assignment") {
+            if (role == Column::Assignment) {
                 label = k < words.size() ? words[k] : std::string_view();
                 ++k;
-            } else if (name == "Data Height") {
-                numberAt(words, k++, name, &peak.height, &reason);
-            } else if (name == "Volume") {
-                numberAt(words, k++, name, &peak.volume, &reason);
+            } else if (role == Column::Height) {
+                numberAt(words, k++, columns[c], &peak.height, &reason);
+            } else if (role == Column::Volume) {
+                numberAt(words, k++, columns[c], &peak.volume, &reason);
                 if (k < words.size() && !isNumber(words[k]))
                     ++k;  // how the volume was measured
-            } else if (name == "S/N") {
+            } else if (role == Column::SignalToNoise) {
                 if (k < words.size())
-                    numberAt(words, k, name, &snr, &reason);
+                    numberAt(words, k, columns[c], &snr, &reason);
                 ++k;
             } else {
                 ++k;
@@ -111,7 +145,7 @@ bool readSparkyList(const std::string &text, PeakList *list, ListProblem *proble
             *problem = {lineNumber, reason};
             return false;
         }
-        const std::optional<PeakLabel> parsed = parseSparkyLabel(label);
+        std::optional<PeakLabel> parsed = parseSparkyLabel(label);
         if (!parsed) {
             *problem = {lineNumber, "its assignment " + shownField(label) +
                                         " is not one kova reads (K6CA-N-H, ?-?-?)"};
@@ -121,12 +155,12 @@ bool readSparkyList(const std::string &text, PeakList *list, ListProblem *proble
             ++list->unassigned;
             continue;
         }
-        peak.label = *parsed;
+        peak.label = std::move(*parsed);
         // S/N is height / noise: the height's own uncertainty.
         if (std::isfinite(snr) && snr != 0.0f)
             peak.heightSigma = static_cast<float>(
                 std::fabs(static_cast<double>(peak.height) / static_cast<double>(snr)));
-        list->peaks.push_back(peak);
+        list->peaks.push_back(std::move(peak));
     }
     return true;
 }

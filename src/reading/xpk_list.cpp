@@ -132,7 +132,7 @@ bool readXpkList(const std::string &text, PeakList *list, ListProblem *problem)
             ++list->unassigned;
             continue;
         }
-        list->peaks.push_back(peak);
+        list->peaks.push_back(std::move(peak));
     }
     return true;
 }

@@ -196,6 +196,9 @@ TEST(PeakList, UnreadableListsSayWhereAndWhy)
         {ListFormat::Nef, "data_x\nsave_s\n_a.b 'open\nsave_\n", 3, "a quoted value is not closed"},
         {ListFormat::Pipe, "    1 2 3\n", 1, "a peak line comes before the VARS line"},
         {ListFormat::Pipe, "VARS INDEX HEIGHT ASS\n    1 5\n", 2, "2 fields, where VARS names 3"},
+        {ListFormat::Pipe, "VARS INDEX X_AXIS ASS\n    1 5 K6N\n", 1,
+         "its VARS line has no HEIGHT column"},
+        {ListFormat::Pipe, "VARS INDEX HEIGHT\n    1 5\n", 1, "its VARS line has no ASS column"},
     };
     for (const auto &c : cases) {
         const Read r = readAs(c.format, c.text);
