@@ -2,9 +2,11 @@
 // every format, compared with the same data's table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "fixtures.h"
@@ -102,7 +104,8 @@ std::string ccpnList(std::size_t k, const std::function<bool(std::size_t)> &)
     return s + "99,99,60,120,8,,,,50000,,\n";
 }
 
-std::string nefFile()
+// `uncertainty` is every height's, "." for none.
+std::string nefFile(const std::string &uncertainty = ".")
 {
     std::string s = "data_series\n";
     for (std::size_t k = 0; k < delays.size(); ++k) {
@@ -120,8 +123,8 @@ std::string nefFile()
             for (char &c : next)
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             s += "    " + std::to_string(i + 1) + " " + std::to_string(i + 1) + " " +
-                 intensity(p, k) + " . A '" + n + "' " + threeLetter(p.residue) + " " + p.atom +
-                 " A " + m + " " + next + " N A " + m + " \"" + next + "\" H\n";
+                 intensity(p, k) + " " + uncertainty + " A '" + n + "' " + threeLetter(p.residue) +
+                 " " + p.atom + " A " + m + " " + next + " N A " + m + " \"" + next + "\" H\n";
         }
         s += "    99 99 50000 . . . . . . . . . . . . .\n  stop_\nsave_\n";
     }
@@ -401,6 +404,86 @@ TEST(SeriesCli, ExampleSeriesGivesItsRecordedReport)
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A TSV report's column for each assignment.
+std::map<std::string, double> tsvColumn(const std::string &tsv, const std::string &name)
+{
+    std::istringstream in(tsv);
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::string> names;
+    std::istringstream header(line);
+    for (std::string n; std::getline(header, n, '\t');)
+        names.push_back(n);
+    const std::size_t at = std::find(names.begin(), names.end(), name) - names.begin();
+    std::map<std::string, double> column;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::istringstream row(line);
+        for (std::string f; std::getline(row, f, '\t');)
+            fields.push_back(f);
+        column[fields[0]] = std::strtod(fields.at(at).c_str(), nullptr);
+    }
+    return column;
+}
+
+// Each point's noise is the list's uncertainty, else the spectrum's -noise
+// in the series file, else -noise: chi2 and the error bars follow it.
+TEST(SeriesCli, ThePointsNoiseIsTheListsUncertaintyElseTheSpectrumsElseNoise)
+{
+    TempDir dir;
+    dir.write("three.nef", nefFile("3000"));
+    dir.write("six.nef", nefFile("6000"));
+    dir.write("none.nef", nefFile());
+    const auto seriesOf = [&](const std::string &file, const std::string &noise) {
+        std::string text;
+        for (std::size_t k = 0; k < delays.size(); ++k) {
+            char delay[32];
+            std::snprintf(delay, sizeof delay, "%g", static_cast<double>(delays[k]));
+            text += std::string(delay) + " " + file + " tau" + std::to_string(k + 1) + noise + "\n";
+        }
+        return dir.write(file + std::to_string(noise.size()) + ".txt", text);
+    };
+    const auto chi2 = [&](const std::vector<std::string> &argv) {
+        const RunResult r = runKova(argv);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return tsvColumn(r.out, "chi2");
+    };
+    const auto fromLists = chi2({"kova", "--series", seriesOf("three.nef", ""), "--tsv"});
+    const auto fromSpectra =
+        chi2({"kova", "--series", seriesOf("none.nef", " -noise 3000"), "--tsv"});
+    const auto fromNoise =
+        chi2({"kova", "--series", seriesOf("none.nef", ""), "-noise", "3000", "--tsv"});
+    const auto twice = chi2({"kova", "--series", seriesOf("six.nef", ""), "--tsv"});
+    ASSERT_EQ(fromLists.size(), peaks.size());
+    for (const auto &[label, value] : fromLists) {
+        EXPECT_TRUE(std::isfinite(value)) << label;
+        EXPECT_EQ(fromSpectra.at(label), value) << label;
+        EXPECT_NEAR(fromNoise.at(label), value, 1e-5 * value) << label;
+        EXPECT_NEAR(twice.at(label), value / 4, 1e-5 * value) << label;
+    }
+    // --mc needs no -noise where the lists give every point's noise; the
+    // error bars grow with it.
+    const RunResult narrow =
+        runKova({"kova", "--series", seriesOf("three.nef", ""), "--mc", "--seed", "1", "--tsv"});
+    const RunResult wide =
+        runKova({"kova", "--series", seriesOf("six.nef", ""), "--mc", "--seed", "1", "--tsv"});
+    EXPECT_EQ(narrow.status, 0) << narrow.err;
+    const auto errNarrow = tsvColumn(narrow.out, "err_J");
+    const auto errWide = tsvColumn(wide.out, "err_J");
+    for (const auto &[label, value] : errNarrow) {
+        EXPECT_GT(value, 0.0) << label;
+        EXPECT_GT(errWide.at(label), 1.5 * value) << label;
+    }
+    const RunResult refused = runKova({"kova", "--series", seriesOf("none.nef", ""), "--mc"});
+    EXPECT_EQ(refused.err, "kova: --mc needs the noise level (-noise, or the lists' "
+                           "uncertainties): each peak's trials draw noise at it\n");
+    EXPECT_EQ(refused.status, 1);
 }
 
 }  // namespace
