@@ -242,8 +242,10 @@ bool readNefList(const std::string &text, const std::string &spectrum, PeakList 
         return false;
     }
     std::map<std::string, std::size_t> column;
+    const std::string prefix = "_nef_peak.";
     for (std::size_t c = 0; c < peaks->tags.size(); ++c)
-        column[peaks->tags[c].substr(std::string("_nef_peak.").size())] = c;
+        if (startsWith(peaks->tags[c], prefix))
+            column[peaks->tags[c].substr(prefix.size())] = c;
     int dimensions = 0;
     while (column.count("atom_name_" + std::to_string(dimensions + 1)) != 0)
         ++dimensions;

@@ -163,6 +163,18 @@ TEST(PeakList, NefNamesItsSpectra)
                                       "nef_nmr_spectrum_tau1, nef_nmr_spectrum_tau2)");
 }
 
+// Tags of the loop that are not _nef_peak's are no columns of it.
+TEST(PeakList, NefPeakLoopTagsOfOtherCategoriesAreLeftAlone)
+{
+    const Read r = readAs(ListFormat::Nef, "data_x\nsave_s\n_nef_nmr_spectrum.sf_category "
+                                           "nef_nmr_spectrum\nloop_\n_nef_peak.height _ "
+                                           "_nef_peak.sequence_code_1 _nef_peak.atom_name_1\n"
+                                           "5 x 6 CA\nstop_\nsave_\n");
+    ASSERT_TRUE(r.ok) << r.problem.reason;
+    ASSERT_EQ(r.list.peaks.size(), 1u);
+    EXPECT_EQ(r.list.peaks[0].height, 5.0f);
+}
+
 // A list kova cannot read is refused with the line and the reason.
 TEST(PeakList, UnreadableListsSayWhereAndWhy)
 {
