@@ -1,10 +1,10 @@
 #include "modes/series_mode.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <set>
 
 #include "cli/delay_set.h"
 #include "cli/run_warnings.h"
@@ -159,7 +159,6 @@ void fitPeak(const MatchedPeak &peak, const std::vector<SeriesSpectrum> &series,
              const Settings &settings, bool ownNoise, SeriesFits *out, std::FILE *notes)
 {
     std::vector<float> tau, values;
-    std::set<float> distinct;
     int firstPoint = -1;
     for (std::size_t k = 0; k < series.size(); ++k) {
         if (std::isnan(peak.values[k]))
@@ -168,7 +167,6 @@ void fitPeak(const MatchedPeak &peak, const std::vector<SeriesSpectrum> &series,
             firstPoint = static_cast<int>(k);
         tau.push_back(series[k].delay);
         values.push_back(peak.values[k]);
-        distinct.insert(series[k].delay);
     }
     if (values.size() == series.size())
         ++out->inAll;
@@ -176,6 +174,9 @@ void fitPeak(const MatchedPeak &peak, const std::vector<SeriesSpectrum> &series,
         ++out->inSome;
     else
         ++out->inOne;
+    std::vector<float> distinct = tau;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     if (distinct.size() < static_cast<std::size_t>(minDistinctDelays)) {
         out->notFitted.push_back(displayText(peak.assignment));
         return;

@@ -8,14 +8,24 @@ std::vector<std::string_view> textLines(std::string_view text)
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
     std::vector<std::string_view> lines;
+    const bool carriageReturns = text.find('\r') != std::string_view::npos;
     std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r')
+    while (start < text.size()) {
+        if (!carriageReturns) {
+            const std::size_t end = text.find('\n', start);
+            if (end == std::string_view::npos)
+                break;
+            lines.push_back(text.substr(start, end - start));
+            start = end + 1;
             continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+        }
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            break;
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
     }
     if (start < text.size())
         lines.push_back(text.substr(start));

@@ -1,5 +1,6 @@
 #include "reading/peak_label.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "text/text.h"
@@ -147,6 +148,7 @@ std::optional<PeakLabel> parseSparkyLabel(std::string_view text)
         return label;
     }
     std::optional<DimensionAssignment> previous;
+    label.dims.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '-')) + 1);
     std::size_t from = 0;
     for (;;) {
         const std::size_t dash = text.find('-', from);
@@ -175,7 +177,7 @@ std::optional<PeakLabel> parseSparkyLabel(std::string_view text)
         }
         if (!d.atom.empty())
             previous = d;
-        label.dims.push_back(d);
+        label.dims.push_back(std::move(d));
         if (dash == std::string_view::npos)
             break;
         from = dash + 1;
