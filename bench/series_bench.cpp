@@ -11,10 +11,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "fit.h"
-#include "series_mode.h"
-#include "settings.h"
-#include "table_mode.h"
+#include "fit/fit.h"
+#include "modes/series_mode.h"
+#include "cli/settings.h"
+#include "modes/table_mode.h"
 
 namespace {
 

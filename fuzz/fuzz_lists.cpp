@@ -7,9 +7,9 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "peak_list.h"
-#include "series_file.h"
-#include "series_match.h"
+#include "reading/peak_list.h"
+#include "reading/series_file.h"
+#include "reading/series_match.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -7,11 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "fit_table.h"
-#include "noise_kind.h"
-
 #include "cli/settings.h"
+#include "fit/fit_table.h"
 #include "output/run_streams.h"
+#include "precision/noise_kind.h"
 #include "text/stage_end.h"
 
 // Where the stage reads and writes. `messages` takes the warnings and notes
