@@ -11,9 +11,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "cli/settings.h"
 #include "fit/fit.h"
 #include "modes/series_mode.h"
-#include "cli/settings.h"
 #include "modes/table_mode.h"
 
 namespace {
@@ -22,8 +22,17 @@ constexpr int peakCount = 10000;
 const std::vector<float> delays = {0.00193f, 0.0033f, 0.0047f, 0.0061f,
                                    0.0075f,  0.0089f, 0.0103f, 0.0117f};
 
+// The lists, the series file and the table, removed when the benchmark ends.
 struct Files {
     std::string dir, series, table;
+    ~Files()
+    {
+        for (std::size_t k = 0; k < delays.size(); ++k)
+            std::remove((dir + "/tau" + std::to_string(k + 1) + ".list").c_str());
+        std::remove(series.c_str());
+        std::remove(table.c_str());
+        rmdir(dir.c_str());
+    }
 };
 
 std::string label(int i)
@@ -54,18 +63,20 @@ std::vector<std::vector<std::string>> intensities()
     return values;
 }
 
-Files writeFiles()
+void writeFiles(Files *f)
 {
     char dir[] = "/tmp/kova-series-bench-XXXXXX";
     if (mkdtemp(dir) == nullptr)
         std::abort();
-    Files f{dir, std::string(dir) + "/series.txt", std::string(dir) + "/same.ser"};
     const auto values = intensities();
-    std::FILE *series = std::fopen(f.series.c_str(), "w");
+    f->dir = dir;
+    f->series = f->dir + "/series.txt";
+    f->table = f->dir + "/same.ser";
+    std::FILE *series = std::fopen(f->series.c_str(), "w");
     for (std::size_t k = 0; k < delays.size(); ++k) {
         const std::string name = "tau" + std::to_string(k + 1) + ".list";
         std::fprintf(series, "%g %s\n", static_cast<double>(delays[k]), name.c_str());
-        std::FILE *list = std::fopen((f.dir + "/" + name).c_str(), "w");
+        std::FILE *list = std::fopen((f->dir + "/" + name).c_str(), "w");
         std::fprintf(list, "      Assignment         w1         w2         w3   Data Height\n\n");
         for (int i = 0; i < peakCount; ++i)
             std::fprintf(list, "%24s %10.3f %10.3f %10.3f %12s\n", label(i).c_str(), 56.1, 121.3,
@@ -73,7 +84,7 @@ Files writeFiles()
         std::fclose(list);
     }
     std::fclose(series);
-    std::FILE *table = std::fopen(f.table.c_str(), "w");
+    std::FILE *table = std::fopen(f->table.c_str(), "w");
     std::fprintf(table, "VARS   INDEX X_AXIS Y_AXIS Z_AXIS HEIGHT ASS");
     for (std::size_t k = 0; k < delays.size(); ++k)
         std::fprintf(table, " Z_A%zu", k);
@@ -86,12 +97,13 @@ Files writeFiles()
         std::fputc('\n', table);
     }
     std::fclose(table);
-    return f;
 }
 
 const Files &files()
 {
-    static const Files f = writeFiles();
+    static Files f;
+    if (f.dir.empty())
+        writeFiles(&f);
     return f;
 }
 
