@@ -274,6 +274,10 @@ StageEnd seriesStage(const Settings &given, const TableStreams &streams)
     std::vector<SeriesSpectrum> series;
     if (!seriesOf(given, &series, &problem))
         return stopWith(problem);
+    // The picture never replaces one of the lists either.
+    for (const SeriesSpectrum &s : series)
+        if (!given.plotFile.empty() && !checkOutputFile(given.plotFile, s.list, &problem))
+            return stopWith("kova: " + problem);
     Settings settings = given;
     settings.tau.clear();
     for (const SeriesSpectrum &s : series)

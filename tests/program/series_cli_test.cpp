@@ -352,6 +352,10 @@ TEST(SeriesCli, SeriesThatCannotBeUsedAreRefusedWithTheirReason)
          "kova: {dir}/what.list: not a peak list kova knows (Sparky, xpk, CcpNmr CSV, NEF, "
          "nmrPipe); name its format with --list-format\n"},
         {"NoSpectrum", "# nothing\n", {}, "kova: {dir}/s.txt names no spectrum\n"},
+        {"PictureOverAList",
+         "0.00193 tau1.list\n0.00373 tau2.list\n0.00722 tau3.list\n",
+         {"--plot", "{dir}/tau2.list"},
+         "kova: refusing to write {dir}/tau2.list: it is the input table\n"},
         {"ListsWithoutDelays",
          "",
          {"kova", "--lists", "{dir}/tau1.list,{dir}/tau2.list"},
@@ -379,7 +383,8 @@ TEST(SeriesCli, SeriesThatCannotBeUsedAreRefusedWithTheirReason)
         std::vector<std::string> argv;
         if (!c.series.empty()) {
             argv = {"kova", "--series", dir.write("s.txt", c.series), "-noise", "3000"};
-            argv.insert(argv.end(), c.argv.begin(), c.argv.end());
+            for (const std::string &w : c.argv)
+                argv.push_back(withDir(w));
         } else {
             for (const std::string &w : c.argv)
                 argv.push_back(withDir(w));
