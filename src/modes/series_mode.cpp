@@ -8,7 +8,7 @@
 
 #include "cli/delay_set.h"
 #include "cli/run_warnings.h"
-#include "fit/peak_fit.h"
+#include "fit/fit_choice.h"
 #include "output/output_check.h"
 #include "reading/peak_list.h"
 #include "reading/series_file.h"

@@ -1,7 +1,7 @@
 #include "reading/list_text.h"
 
+#include "text/number_word.h"
 #include "text/shown_text.h"
-#include "text/whole_number.h"
 
 std::vector<std::string_view> textLines(std::string_view text)
 {
