@@ -13,6 +13,7 @@
 #include "cli/stray_words.h"
 #include "cli/usage.h"
 #include "modes/planning_mode.h"
+#include "modes/series_mode.h"
 #include "modes/simulation_mode.h"
 #include "modes/table_mode.h"
 #include "output/report_flush.h"
@@ -82,6 +83,8 @@ StageEnd runMode(const Settings &settings, const RunStreams &streams)
         return jScanStage(settings, streams);
     if (settings.SIM_ERR != 0)
         return errorSimulationStage(settings, streams);
+    if (asksForSeries(settings))
+        return seriesMode(settings, streams);
     return tableMode(settings, streams);
 }
 
@@ -93,8 +96,9 @@ StageEnd run(int argc, char **argv)
     std::vector<std::string> words;
     std::string error;
     const bool understood = takeExtensions(argc, argv, &settings, &words, &error);
-    // With a TSV report on standard output, every other word goes to stderr.
-    std::FILE *messages = settings.tsv ? stderr : stdout;
+    // With a TSV report on standard output, every other word goes to stderr;
+    // so does every word of a series of lists, which has no classic output.
+    std::FILE *messages = settings.tsv || asksForSeries(settings) ? stderr : stdout;
     // A reader that stops early (| head) must not cost the picture: a closed
     // standard output then only fails the exit check, after the picture.
     if (!settings.plotFile.empty())

@@ -71,7 +71,8 @@ bool takeExtensions(int argc, char **argv, Settings *settings, std::vector<std::
     error->clear();
     if (argc > 0)
         rest->push_back(argv[0]);  // the program's name is never an option
-    Pass pass{argc, argv, 1, {settings, "", "", "", "", ""}};
+    Pass pass{argc, argv, 1, LongOptionPass{}};
+    pass.values.settings = settings;
     for (; pass.k < argc; ++pass.k) {
         const std::string word = argv[pass.k];
         const OptionRow *alias = optionNamed(word);

@@ -58,6 +58,17 @@ const OptionRow rows[] = {
            "first-ratios, reference-ratios or height-units: how the\n"
            "table's intensities were made (told from the table if not)",
            tableRun),
+    valued("--series", "FILE", "the name of the series file (a delay and a peak list a line)",
+           takeSeries,
+           "fit a series of peak lists: a delay and a list a line\n"
+           "(Sparky, xpk, CcpNmr CSV, NEF, nmrPipe) matched by assignment",
+           tableRun),
+    valued("--lists", "A,B,C", "peak list files, comma-separated, in the order of --delays",
+           takeLists, "the series' peak lists, in the order of --delays", tableRun),
+    valued("--list-format", "NAME", "sparky, xpk, ccpn, nef or pipe", takeListFormat,
+           "read the lists as sparky, xpk, ccpn, nef or pipe", tableRun),
+    valued("--intensity", "KIND", "height or volume", takeIntensity,
+           "fit the lists' heights (height, the default) or volumes", tableRun),
     valued("--j-scan", "LO,HI", "two numbers LO,HI in Hz with 0 < LO < HI", takeJScan,
            "with -err: ERR_A, ERR_J and ALIAS at each J from LO to HI Hz", planningRun),
     valued("--j-step", "HZ", "a number of Hz above 0", takeJStep,

@@ -232,3 +232,58 @@ std::string takeDelayRange(const OptionRow &row, const std::string &text, LongOp
     given = DelayRange{lo, hi};
     return "";
 }
+
+std::string takeSeries(const OptionRow &row, const std::string &file, LongOptionPass *pass)
+{
+    if (file.empty())
+        return std::string(row.name) + " takes " + row.takes;
+    if (!pass->settings->seriesFile.empty() && file != pass->settings->seriesFile)
+        return givenTwice("--series", pass->seriesText, file);
+    pass->settings->seriesFile = file;
+    pass->seriesText = file;
+    return "";
+}
+
+std::string takeLists(const OptionRow &row, const std::string &text, LongOptionPass *pass)
+{
+    std::vector<std::string> lists;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', from);
+        lists.push_back(text.substr(from, comma - from));
+        if (lists.back().empty())
+            return notItsValue(row, text);
+        if (comma == std::string::npos)
+            break;
+        from = comma + 1;
+    }
+    if (!pass->settings->lists.empty() && lists != pass->settings->lists)
+        return givenTwice("--lists", pass->listsText, text);
+    pass->settings->lists = lists;
+    pass->listsText = text;
+    return "";
+}
+
+std::string takeListFormat(const OptionRow &row, const std::string &text, LongOptionPass *pass)
+{
+    const std::optional<ListFormat> format = listFormatNamed(text);
+    if (!format)
+        return notItsValue(row, text);
+    const std::optional<ListFormat> &given = pass->settings->listFormat;
+    if (given && *given != *format)
+        return givenTwice("--list-format", pass->listFormatText, text);
+    pass->settings->listFormat = format;
+    pass->listFormatText = text;
+    return "";
+}
+
+std::string takeIntensity(const OptionRow &row, const std::string &text, LongOptionPass *pass)
+{
+    if (text != "height" && text != "volume")
+        return notItsValue(row, text);
+    if (!pass->intensityText.empty() && text != pass->intensityText)
+        return givenTwice("--intensity", pass->intensityText, text);
+    pass->settings->volumes = text == "volume";
+    pass->intensityText = text;
+    return "";
+}

@@ -12,8 +12,9 @@
 // The settings being filled, and each value option's value as first
 // written, for the message about a repeat.
 struct LongOptionPass {
-    Settings *settings;
+    Settings *settings = nullptr;
     std::string seedText, plotText, delaysText, jRangeText, intensitiesText;
+    std::string seriesText, listsText, listFormatText, intensityText;
 };
 
 std::string takeSeed(const OptionRow &row, const std::string &text, LongOptionPass *pass);
@@ -26,5 +27,10 @@ std::string takeJScan(const OptionRow &row, const std::string &text, LongOptionP
 std::string takeJStep(const OptionRow &row, const std::string &text, LongOptionPass *pass);
 std::string takeDesign(const OptionRow &row, const std::string &text, LongOptionPass *pass);
 std::string takeDelayRange(const OptionRow &row, const std::string &text, LongOptionPass *pass);
+// A series of peak lists: --series, --lists, --list-format, --intensity.
+std::string takeSeries(const OptionRow &row, const std::string &file, LongOptionPass *pass);
+std::string takeLists(const OptionRow &row, const std::string &text, LongOptionPass *pass);
+std::string takeListFormat(const OptionRow &row, const std::string &text, LongOptionPass *pass);
+std::string takeIntensity(const OptionRow &row, const std::string &text, LongOptionPass *pass);
 
 #endif

@@ -11,6 +11,7 @@
 #include "fit/j_window.h"
 #include "precision/delay_range.h"
 #include "precision/noise_kind.h"
+#include "reading/peak_list.h"
 
 // The delays of the CBCACONH-J experiment kova was written for, seconds.
 inline const std::vector<float> defaultDelays = {0.00193f, 0.00373f, 0.00722f};
@@ -38,6 +39,12 @@ struct Settings {
     // The command line's words after the program's name, as given: the
     // pictures' headers name the options a picture was made with.
     std::vector<std::string> words;
+
+    // A series of peak lists, one per spectrum, instead of a table.
+    std::string seriesFile;                // --series FILE: delays and lists
+    std::vector<std::string> lists;        // --lists A,B,C: with --delays in the same order
+    std::optional<ListFormat> listFormat;  // --list-format NAME: when not told from the text
+    bool volumes = false;                  // --intensity volume (height by default)
 
     // Planning the experiment (with -err).
     std::optional<JWindow> jScan;  // --j-scan LO,HI: the J values to simulate, Hz

@@ -23,9 +23,27 @@ std::size_t labelHash(std::string_view text)
 
 }  // namespace
 
-FitTable::FitTable(int points) : points_(points), intensities_(static_cast<std::size_t>(points))
+FitTable::FitTable(int points)
+    : points_(points), intensities_(static_cast<std::size_t>(points)),
+      noise_(static_cast<std::size_t>(points))
 {
 }
+
+void FitTable::keepPointNoise()
+{
+    keepsNoise_ = true;
+}
+
+namespace {
+
+// The points' own noise as given, or none (NaN) for each.
+void copyNoise(const float *noise, int points, float *to)
+{
+    for (int k = 0; k < points; ++k)
+        to[k] = noise != nullptr ? noise[k] : NAN;
+}
+
+}  // namespace
 
 Assignment FitTable::assignment(std::size_t i) const
 {
@@ -85,7 +103,8 @@ void FitTable::grow()
     }
 }
 
-long FitTable::put(const Assignment &a, const FitRecord &r, const float *intensities)
+long FitTable::put(const Assignment &a, const FitRecord &r, const float *intensities,
+                   const float *noise)
 {
     if ((size() + 1) * 2 > slots_.size())
         grow();
@@ -99,6 +118,8 @@ long FitTable::put(const Assignment &a, const FitRecord &r, const float *intensi
         stored.key = old.key;
         old = stored;
         std::copy(intensities, intensities + points_, intensities_.at(slots_[s]));
+        if (keepsNoise_)
+            copyNoise(noise, points_, noise_.at(slots_[s]));
         return replaced;
     }
     // Record numbers and label offsets are 32 bits: a table beyond them
@@ -115,6 +136,8 @@ long FitTable::put(const Assignment &a, const FitRecord &r, const float *intensi
     slots_[s] = static_cast<std::uint32_t>(size());
     *records_.append() = stored;
     std::copy(intensities, intensities + points_, intensities_.append());
+    if (keepsNoise_)
+        copyNoise(noise, points_, noise_.append());
     return replaced;
 }
 

@@ -83,7 +83,15 @@ public:
     // Stores the fit `r` of assignment `a` with its `points` intensities;
     // a fit of an assignment already stored replaces that record in its
     // place. Returns the line of the replaced fit, or 0.
-    long put(const Assignment &a, const FitRecord &r, const float *intensities);
+    //
+    // An intensity of NaN is a point the peak lacks (a series of peak lists
+    // where the peak is missing from a spectrum). `noise`, if given, holds
+    // each point's own noise (NaN where it has none: the kind of
+    // intensities then tells it); the table keeps it once keepPointNoise
+    // has been called, before the first put.
+    long put(const Assignment &a, const FitRecord &r, const float *intensities,
+             const float *noise = nullptr);
+    void keepPointNoise();
 
     // Sorts the records to report (every label and every number from 1 up:
     // record 0 is fitted but never reported) into the report's order.
@@ -94,6 +102,8 @@ public:
     const FitRecord &record(std::size_t i) const { return *records_.at(i); }
     FitRecord &record(std::size_t i) { return *records_.at(i); }
     const float *intensities(std::size_t i) const { return intensities_.at(i); }
+    // Record i's points' own noise, or nullptr where the table keeps none.
+    const float *pointNoise(std::size_t i) const { return keepsNoise_ ? noise_.at(i) : nullptr; }
     Assignment assignment(std::size_t i) const;
 
     // The records in the report's order, as sortForReport left it: the
@@ -116,6 +126,8 @@ private:
     int points_;
     BlockArray<FitRecord> records_{1};
     BlockArray<float> intensities_;
+    bool keepsNoise_ = false;
+    BlockArray<float> noise_;
     // The labels, each once, end to end; label id i is the text from
     // labelStart_[i] to labelStart_[i + 1].
     std::string labels_;

@@ -15,6 +15,7 @@
 #include "fit/j_search.h"
 #include "fit/peak_fit.h"
 #include "fit/read_and_fit.h"
+#include "fit/record_points.h"
 #include "output/output_check.h"
 #include "output/output_file.h"
 #include "output/report.h"
@@ -102,15 +103,32 @@ void noteIntensityKind(NoiseKind kind, bool given, std::FILE *err)
                  given ? "--intensities" : why, noise);
 }
 
-// Each fit's chi2 against the noise of the table's kind.
+// Each fit's chi2 against the noise of the table's kind, at the points it
+// was fitted to.
 void rateFits(FitTable *fits, NoiseKind kind, const std::vector<float> &tau)
 {
     for (size_t i = 0; i < fits->size(); ++i) {
         FitRecord &r = fits->record(i);
-        const FitData data{tau.data(), fits->intensities(i), static_cast<int>(tau.size())};
-        const PeakNoise peak{r.A, r.J, r.height, r.snr};
-        r.chi2 = static_cast<float>(chiSquare(data, kind, peak));
+        if (!hasOwnPoints(*fits, i)) {
+            const FitData data{tau.data(), fits->intensities(i), static_cast<int>(tau.size())};
+            const PeakNoise peak{r.A, r.J, r.height, r.snr};
+            r.chi2 = static_cast<float>(chiSquare(data, kind, peak));
+            continue;
+        }
+        const RecordPoints own = recordPoints(*fits, i, tau);
+        const PeakNoise peak{r.A, r.J, r.height, r.snr, own.ownNoise()};
+        r.chi2 = static_cast<float>(chiSquare(own.data(), kind, peak));
     }
+}
+
+// The number of intensities record i was fitted to.
+int pointsFitted(const FitTable &fits, std::size_t i)
+{
+    const float *values = fits.intensities(i);
+    int n = 0;
+    for (int k = 0; k < fits.points(); ++k)
+        n += !std::isnan(values[k]);
+    return n;
 }
 
 // After the report: the fits that do not match the noise, by name (the
@@ -155,11 +173,12 @@ void noteWindowEdges(const FitTable &fits, const std::vector<float> &tau,
                  given ? ", --j-range" : "; --j-range sets another", namedList(names).c_str());
 }
 
-void noteMismatches(const FitTable &fits, int dof, const Settings &settings, std::FILE *err)
+void noteMismatches(const FitTable &fits, const Settings &settings, std::FILE *err)
 {
     std::vector<std::string> names;
     size_t rated = 0;
     for (size_t k = 0; k < fits.reported(); ++k) {
+        const int dof = fitDegreesOfFreedom(pointsFitted(fits, fits.reportOrder()[k]));
         const double probability = chiSquareProbability(fits.reportedRecord(k).chi2, dof);
         rated += !std::isnan(probability);
         if (probability < mismatchProbability)
@@ -191,8 +210,8 @@ void noteMismatches(const FitTable &fits, int dof, const Settings &settings, std
 std::vector<Precision> precisionOf(const FitTable &fits, const Settings &settings, NoiseKind kind)
 {
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    const TrialDesign design{settings.tau, searchWindow(settings.tau.size(), settings.jRange),
-                             kind};
+    const TrialDesign design{settings.tau, searchWindow(settings.tau.size(), settings.jRange), kind,
+                             settings.jRange};
     return peaksPrecision(fits, design, seedBase(givenSeed(settings)), threads,
                           terminalProgress("--mc", fits.reported(), "peaks"));
 }
@@ -272,33 +291,49 @@ StageEnd peakTableStage(const Settings &settings, const TableStreams &streams)
                      "A = 1.1, J = 260 stopped short of the minimum)\n",
                      run.refits, run.fitted);
 
-    const FitTable &fits = run.fits;
-    const NoiseKind kind = intensityKind(fits, settings);
-    rateFits(&run.fits, kind, settings.tau);
+    FitsReport how;
+    how.kind = intensityKind(run.fits, settings);
+    how.kindGiven = settings.intensities.has_value();
+    how.input = settings.nmrDrawTab;
+    how.source = name;
+    how.notFitted = run.notFitted;
+    return reportFits(settings, streams, &run.fits, how);
+}
+
+StageEnd reportFits(const Settings &settings, const TableStreams &streams, FitTable *table,
+                    const FitsReport &how)
+{
+    std::FILE *const messages = streams.messages;
+    const FitTable &fits = *table;
+    const NoiseKind kind = how.kind;
+    rateFits(table, kind, settings.tau);
     // Said where the noise enters what is written: the error bars, the TSV's
     // chi2 and the picture's noise bars; the classic report has none of it.
     const bool kindShows = settings.mc || settings.tsv || !settings.plotFile.empty();
-    if (kindShows && fits.reported() > 0 && settings.NOISE > 0.0f)
-        noteIntensityKind(kind, settings.intensities.has_value(), streams.notes);
+    if (kindShows && fits.reported() > 0 && !how.kindNote.empty())
+        std::fputs(how.kindNote.c_str(), streams.notes);
+    else if (kindShows && fits.reported() > 0 && settings.NOISE > 0.0f)
+        noteIntensityKind(kind, how.kindGiven, streams.notes);
     if (settings.mc)
         warnWithoutPrecision(fits, messages, streams.notes);
     const std::vector<Precision> precision =
         settings.mc ? precisionOf(fits, settings, kind) : std::vector<Precision>();
     if (settings.tsv)
-        writeReportTsv(streams.report, fits, precision);
+        writeReportTsv(streams.report, fits, precision, how.pointsColumn);
     else
         writeReport(streams.report, fits, precision);
-    noteMismatches(fits, fitDegreesOfFreedom(static_cast<int>(settings.tau.size())), settings,
-                   streams.notes);
+    noteMismatches(fits, settings, streams.notes);
     noteWindowEdges(fits, settings.tau, searchWindow(settings.tau.size(), settings.jRange),
                     settings.jRange.has_value(), streams.notes);
     if (settings.plotFile.empty())
         return wentOn();
     FitsPicture about;
-    about.source = name;
-    about.kindGiven = settings.intensities.has_value();
+    about.source = how.source;
+    about.what = how.what;
+    about.kindWhy = how.kindWhy;
+    about.kindGiven = how.kindGiven;
     about.NOISE = settings.NOISE;
-    about.notFitted = run.notFitted;
+    about.notFitted = how.notFitted;
     about.program = programWords(settings.words);
     about.columns = settings.plotColumns;
     return flushReportThen(streams.report, [&] {
@@ -306,7 +341,7 @@ StageEnd peakTableStage(const Settings &settings, const TableStreams &streams)
         const auto picture = [&](std::FILE *out) {
             writeFitsSvg(out, fits, precision, settings.tau, kind, about);
         };
-        if (!writeOutputFile(settings.plotFile, settings.nmrDrawTab, picture, &error))
+        if (!writeOutputFile(settings.plotFile, how.input, picture, &error))
             return stopWith("kova: " + error);
         return wentOn();
     });

@@ -1,6 +1,7 @@
 #include "output/report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "precision/error_sim.h"
@@ -68,12 +69,13 @@ void writeReport(std::FILE *out, const FitTable &fits, const std::vector<Precisi
 }
 
 // %.9g gives every float back exactly when it is read again.
-void writeReportTsv(std::FILE *out, const FitTable &fits, const std::vector<Precision> &precision)
+void writeReportTsv(std::FILE *out, const FitTable &fits, const std::vector<Precision> &precision,
+                    bool pointsColumn)
 {
     std::fputs("assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit", out);
     if (!precision.empty())
         std::fputs("\terr_A\terr_J\talias", out);
-    std::fputs("\tchi2\n", out);
+    std::fputs(pointsColumn ? "\tchi2\tpoints\n" : "\tchi2\n", out);
     for (size_t i = 0; i < fits.reported(); ++i) {
         const FitRecord &r = fits.reportedRecord(i);
         std::fprintf(out, "%s\t%ld\t%d\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\t%d",
@@ -83,7 +85,15 @@ void writeReportTsv(std::FILE *out, const FitTable &fits, const std::vector<Prec
         if (!precision.empty())
             std::fprintf(out, "\t%.9g\t%.9g\t%.9g", wide(precision[i].errA),
                          wide(precision[i].errJ), wide(precision[i].alias));
-        std::fprintf(out, "\t%.9g\n", wide(r.chi2));
+        std::fprintf(out, "\t%.9g", wide(r.chi2));
+        if (pointsColumn) {
+            const float *values = fits.reportedIntensities(i);
+            int used = 0;
+            for (int k = 0; k < fits.points(); ++k)
+                used += !std::isnan(values[k]);
+            std::fprintf(out, "\t%d", used);
+        }
+        std::fputc('\n', out);
     }
 }
 

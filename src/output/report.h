@@ -25,7 +25,10 @@ std::string tsvLabel(const std::string &label);
 // One line per reported peak, in the report's order; `precision` is empty,
 // or holds one entry per reported peak.
 void writeReport(std::FILE *out, const FitTable &fits, const std::vector<Precision> &precision);
-void writeReportTsv(std::FILE *out, const FitTable &fits, const std::vector<Precision> &precision);
+// `pointsColumn` adds a last column, points: how many intensities each fit
+// used (a series' peak may be missing from some spectra).
+void writeReportTsv(std::FILE *out, const FitTable &fits, const std::vector<Precision> &precision,
+                    bool pointsColumn = false);
 
 // The -err mode's row: alias is the share of trials outside the basin of
 // the reference J.

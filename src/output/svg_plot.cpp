@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "fit/record_points.h"
 #include "fit/sine_model.h"
 #include "output/fit_flags.h"
 #include "output/plot_scale.h"
@@ -159,9 +160,9 @@ std::string noiseBar(double px, double yLow, double yHigh)
 // Each point's noise, one per intensity; NaN where it is not known. The
 // one place the picture asks the kind's noise model.
 std::vector<double> pointSigmas(const FitRecord &r, int points, const std::vector<float> &tau,
-                                NoiseKind kind)
+                                NoiseKind kind, const float *ownSigma)
 {
-    const PeakNoise noise{r.A, r.J, r.height, r.snr};
+    const PeakNoise noise{r.A, r.J, r.height, r.snr, ownSigma};
     std::vector<double> sigma;
     for (size_t k = 0; k < tau.size() && k < static_cast<size_t>(points); ++k)
         sigma.push_back(noiseKnown(r) ? pointSigma(kind, noise, tau, static_cast<int>(k)) : NAN);
@@ -177,15 +178,15 @@ double scaleOf(const FitRecord &r)
 }
 
 std::string panel(const Assignment &assignment, const FitRecord &r, const float *data, int points,
-                  const Precision *p, const std::vector<float> &tau, NoiseKind kind, double x0,
-                  double y0)
+                  const Precision *p, const std::vector<float> &tau, NoiseKind kind,
+                  const float *ownSigma, double x0, double y0)
 {
     const std::string name = xmlEscaped(displayText(assignment));
     double tauMax = 1e-9;
     for (const float t : tau)
         tauMax = std::max(tauMax, static_cast<double>(t));
     const double xMax = 1.15 * tauMax;
-    const std::vector<double> sigma = pointSigmas(r, points, tau, kind);
+    const std::vector<double> sigma = pointSigmas(r, points, tau, kind, ownSigma);
     const double scale = scaleOf(r);
 
     const Axis x{0.0, xMax * 1e3, plotLeft, panelWidth - plotRight};
@@ -302,9 +303,11 @@ void writeFitsSvg(std::FILE *out, const FitTable &fits, const std::vector<Precis
     const bool mc = !precision.empty();
 
     RunHeader header;
-    header.source = picture.source.empty() ? "" : "table " + picture.source;
-    header.kind = std::string("intensities: ") + kindWords(kind) +
-                  (picture.kindGiven ? " (--intensities)" : " (told from the table)");
+    header.source = picture.source.empty() ? "" : picture.what + " " + picture.source;
+    const std::string why = picture.kindGiven         ? "--intensities"
+                            : picture.kindWhy.empty() ? "told from the table"
+                                                      : picture.kindWhy;
+    header.kind = std::string("intensities: ") + kindWords(kind) + " (" + why + ")";
     header.noise = noiseWords(picture.NOISE);
     header.delays = {format("%zu delays: ", tau.size()) + delaysInMs(tau)};
     header.counts = countsWords(fits, flagged, picture.notFitted);
@@ -350,12 +353,26 @@ void writeFitsSvg(std::FILE *out, const FitTable &fits, const std::vector<Precis
                  "the intensities, the blue curve the fit A sin(pi J tau) / |A|</text>\n",
                  margin, gridTop - 8, yAxisName(kind));
     // Panel by panel: a table of any size needs the memory of one panel.
-    for (int i = 0; i < n; ++i)
-        std::fputs(panel(fits.reportedAssignment(i), fits.reportedRecord(i),
-                         fits.reportedIntensities(i), points, precisionAt(precision, i), tau, kind,
-                         margin + (i % columns) * panelWidth, gridTop + (i / columns) * panelHeight)
+    for (int i = 0; i < n; ++i) {
+        const double x0 = margin + (i % columns) * panelWidth;
+        const double y0 = gridTop + (i / columns) * panelHeight;
+        const std::size_t record = fits.reportOrder()[static_cast<std::size_t>(i)];
+        if (!hasOwnPoints(fits, record)) {
+            std::fputs(panel(fits.reportedAssignment(i), fits.reportedRecord(i),
+                             fits.reportedIntensities(i), points, precisionAt(precision, i), tau,
+                             kind, nullptr, x0, y0)
+                           .c_str(),
+                       out);
+            continue;
+        }
+        // A peak missing from some spectra shows the points it has.
+        const RecordPoints own = recordPoints(fits, record, tau);
+        std::fputs(panel(fits.reportedAssignment(i), fits.reportedRecord(i), own.values.data(),
+                         static_cast<int>(own.values.size()), precisionAt(precision, i), own.tau,
+                         kind, own.ownNoise(), x0, y0)
                        .c_str(),
                    out);
+    }
     std::fputs("</svg>\n", out);
 }
 

@@ -12,12 +12,14 @@
 
 // What the picture of a table's fits says about its run, beside the fits.
 struct FitsPicture {
-    std::string source;      // the table, as messages name it
-    bool kindGiven = false;  // --intensities named the kind
-    float NOISE = 0.0f;      // -noise
-    long notFitted = 0;      // peak lines that gave no fit
-    std::string program;     // the version and the options (run_header.h)
-    int columns = 0;         // --plot-columns; 0: as many as suit a screen
+    std::string source;          // the table, as messages name it
+    std::string what = "table";  // what the source is ("series" for peak lists)
+    std::string kindWhy;         // how the kind was known, if not told from the table
+    bool kindGiven = false;      // --intensities named the kind
+    float NOISE = 0.0f;          // -noise
+    long notFitted = 0;          // peak lines that gave no fit
+    std::string program;         // the version and the options (run_header.h)
+    int columns = 0;             // --plot-columns; 0: as many as suit a screen
 };
 
 // The most columns a grid takes unless told otherwise, and the most it

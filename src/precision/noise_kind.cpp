@@ -8,6 +8,8 @@
 
 double pointSigma(NoiseKind kind, const PeakNoise &peak, const std::vector<float> &tau, int k)
 {
+    if (peak.ownSigma != nullptr && !std::isnan(peak.ownSigma[k]))
+        return peak.ownSigma[k];
     const double snr = std::fabs(peak.snr);
     if (!(snr > 0.0) || !std::isfinite(snr))
         return NAN;

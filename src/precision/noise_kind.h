@@ -27,14 +27,21 @@ struct TrialDesign {
     std::vector<float> tau;
     std::optional<JWindow> window;
     NoiseKind kind = NoiseKind::ReferenceRatios;
+    // The window --j-range gave, for a peak fitted at fewer of the delays
+    // (missing from some lists of a series): its window follows from its
+    // own number of delays (searchWindow).
+    std::optional<JWindow> jRange = std::nullopt;
 };
 
-// A peak as its noise sees it: the fitted A and J, HEIGHT and S/N.
+// A peak as its noise sees it: the fitted A and J, HEIGHT and S/N, and
+// the noise its own list gave each point, if any (one per delay, NaN where
+// none: the kind tells that point's).
 struct PeakNoise {
     double A;
     double J;
     double height;
     double snr;
+    const float *ownSigma = nullptr;
 };
 
 // The standard deviation of the noise of the peak's intensity at delay
@@ -43,7 +50,8 @@ struct PeakNoise {
 // shared (see NoiseKind); this is each point's own part and the shared
 // one together, taken at the model's value z_k = A sin(PI J tau_k):
 // sigma_k = sqrt(z_0^2 + z_k^2) / |S/N| (z_0, the first ratio, is
-// close to 1). NaN where the S/N is 0 or not finite.
+// close to 1). NaN where the S/N is 0 or not finite. A point with noise of
+// its own (ownSigma) has that.
 double pointSigma(NoiseKind kind, const PeakNoise &peak, const std::vector<float> &tau, int k);
 
 // How each kind is named in messages and in --intensities.

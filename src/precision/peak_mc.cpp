@@ -5,6 +5,7 @@
 #include "fit/fit.h"
 #include "fit/fit_choice.h"
 #include "fit/peak_fit.h"
+#include "fit/record_points.h"
 #include "fit/sine_model.h"
 #include "precision/basin.h"
 #include "precision/error_sim.h"
@@ -16,10 +17,23 @@ namespace {
 
 // One trial's intensities at the peak's A and J, with noise drawn in delay
 // order (one number per delay) as the table's kind has it (see NoiseKind).
-void drawTrial(NoiseKind kind, const FitRecord &r, const std::vector<float> &tau, Generator *g,
-               float *points)
+void drawTrial(NoiseKind kind, const FitRecord &r, const std::vector<float> &tau,
+               const float *ownSigma, Generator *g, float *points)
 {
     const int n = static_cast<int>(tau.size());
+    if (ownSigma != nullptr) {
+        // Each point at its own noise level where it has one (grand(1) has a
+        // spread of 1), else at the kind's.
+        const double height = std::fabs(static_cast<double>(r.height));
+        for (int i = 0; i < n; ++i) {
+            const double model = modelAt(r.A, r.J, tau[i]);
+            const double sigma = std::isnan(ownSigma[i])
+                                     ? height / std::fabs(static_cast<double>(r.snr))
+                                     : static_cast<double>(ownSigma[i]);
+            points[i] = static_cast<float>(model + static_cast<double>(grand(1.0f, g)) * sigma);
+        }
+        return;
+    }
     if (kind == NoiseKind::ReferenceRatios) {
         for (int i = 0; i < n; ++i)
             points[i] = noisyIntensity(r.A, r.J, tau[i], grand(r.snr, g));
@@ -54,7 +68,7 @@ struct Trials {
 };
 
 Trials runTrials(const FitRecord &r, std::uint64_t key, const TrialDesign &design,
-                 std::uint64_t base, const Basin &basin, int trials)
+                 std::uint64_t base, const Basin &basin, int trials, const float *ownSigma)
 {
     const std::vector<float> &tau = design.tau;
     const int n = static_cast<int>(tau.size());
@@ -64,7 +78,7 @@ Trials runTrials(const FitRecord &r, std::uint64_t key, const TrialDesign &desig
     Trials t;
     for (int k = 1; k <= trials; ++k) {
         g.seed(trialSeed(base, key, static_cast<std::uint32_t>(k)));
-        drawTrial(design.kind, r, tau, &g, points.data());
+        drawTrial(design.kind, r, tau, ownSigma, &g, points.data());
         const PeakFit fit = onBranchOf(peakFitFor(data, design.window), r.J);
         t.A.push_back(fit.A);
         t.J.push_back(fit.J);
@@ -87,13 +101,13 @@ bool hasPrecision(float snr)
 }
 
 Precision peakPrecision(const FitRecord &r, std::uint64_t key, const TrialDesign &design,
-                        std::uint64_t base, int trials)
+                        std::uint64_t base, int trials, const float *ownSigma)
 {
     Precision p;
     if (!hasPrecision(r.snr))
         return p;
     const Basin basin = basinOf(r.J, design.tau);
-    Trials t = runTrials(r, key, design, base, basin, trials);
+    Trials t = runTrials(r, key, design, base, basin, trials, ownSigma);
     p.errA = centralSpread(std::move(t.A));
     p.errJ = centralSpread(std::move(t.J));
     // A J whose basin cannot be told (not finite) has no alias share either.
@@ -111,7 +125,16 @@ std::vector<Precision> peaksPrecision(const FitTable &fits, const TrialDesign &d
     std::vector<Precision> precision(fits.reported());
     const auto work = [&](std::size_t i) {
         const std::uint64_t key = peakKey(fits.reportedAssignment(i));
-        precision[i] = peakPrecision(fits.reportedRecord(i), key, design, base);
+        const std::size_t record = fits.reportOrder()[i];
+        if (!hasOwnPoints(fits, record)) {
+            precision[i] = peakPrecision(fits.reportedRecord(i), key, design, base);
+            return;
+        }
+        const RecordPoints own = recordPoints(fits, record, design.tau);
+        const TrialDesign ownDesign{own.tau, searchWindow(own.tau.size(), design.jRange),
+                                    design.kind, design.jRange};
+        precision[i] = peakPrecision(fits.reportedRecord(i), key, ownDesign, base, simulationTrials,
+                                     own.ownNoise());
     };
     shareWork(fits.reported(), threads, work, done);
     return precision;

@@ -26,11 +26,15 @@ bool hasPrecision(float snr);
 // trialSeed(base, key, k), so peaks and trials are independent and the
 // result does not depend on which thread ran it. NaN where hasPrecision
 // is false.
-// Fewer `trials` are for a fuzzer that wants a few.
+// Fewer `trials` are for a fuzzer that wants a few. `ownSigma`, if given,
+// is each point's own noise (see PeakNoise): a point that has one draws
+// its noise at that level, as values in the spectra's units.
 Precision peakPrecision(const FitRecord &r, std::uint64_t key, const TrialDesign &design,
-                        std::uint64_t base, int trials = simulationTrials);
+                        std::uint64_t base, int trials = simulationTrials,
+                        const float *ownSigma = nullptr);
 
-// peakPrecision of every reported peak of `fits` (keyed by peakKey), on up
+// peakPrecision of every reported peak of `fits` (keyed by peakKey), each
+// at the delays it has intensities at and with its points' own noise, on up
 // to `threads` threads (fewer if the system cannot start them); the results
 // are those of one thread, in the report's order. `done` (if set) is called
 // on the calling thread with the number of peaks finished so far.

@@ -26,6 +26,8 @@ TEST(StrayWords, SuggestTheOptionMeant)
         {"-intensites", "--intensities"},
         {"-sed", "--seed"},
         {"-version", "--version"},
+        {"-series", "--series"},
+        {"-lists", "--lists"},
         {"-noise=45000", "-noise 45000"},
         {"-tab=p.tab", "-tab p.tab"},
         {"-err=", "-err "},
