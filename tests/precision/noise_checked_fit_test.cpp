@@ -78,6 +78,26 @@ TEST(NoiseCheckedFit, AFitOfTheSearchWindowIsLeftAsItIs)
     EXPECT_TRUE(sameBits(fit.J, given.J));
 }
 
+// At the default delays the classic fit sends J = 560 Hz to 432 Hz, far
+// outside the noise of an S/N of 100: the table reports the search's J and
+// says so on standard error; a peak the classic fit gets right is untouched.
+TEST(NoiseCheckedFit, TheTableSaysWhichFitsTookTheSearchesJ)
+{
+    const SeriesPeak wrong = modelPeak("1", 1.0, 560.0, 100.0);
+    const SeriesPeak right = modelPeak("2", 1.0, 300.0, 100.0);
+    TempDir dir;
+    const std::string path =
+        dir.write("t.ser", seriesTable(withSeries(columns3d, 3), {wrong, right}));
+    const RunResult r = runKova({"kova", "-tab", path, "-noise", "35"});
+    EXPECT_EQ(r.status, 0);
+    const std::string lines = r.out;
+    const std::size_t second = lines.find('\n') + 1;
+    EXPECT_NE(lines.substr(0, second).find("J:   560.0"), std::string::npos) << lines;
+    EXPECT_EQ(lines.substr(second), reportLine("2", 0, right)) << lines;
+    EXPECT_EQ(r.err.rfind("Note: 1 of 2 fits took the J of the search from 50 to 700 Hz", 0), 0u)
+        << r.err;
+}
+
 // The J's of a TSV report, in its order.
 std::vector<float> reportedJ(const std::string &tsv)
 {
