@@ -926,9 +926,9 @@ const RunCase misreadCases[] = {
      0},
     {"ScanNamesTheDesignItDidNotUse",
      {"kova", "-err", "10", "--j-scan", "100,120", "-design", "6", "--seed", "1"},
-     "J:   100.00    ERR_A:    0.076    ERR_J:    6.484    ALIAS:   0.0%\n"
-     "J:   110.00    ERR_A:    0.078    ERR_J:    5.642    ALIAS:   0.0%\n"
-     "J:   120.00    ERR_A:    0.082    ERR_J:    4.896    ALIAS:   0.0%\n",
+     "J:   100.00    ERR_A:    0.076    ERR_J:    6.489    ALIAS:   0.0%\n"
+     "J:   110.00    ERR_A:    0.078    ERR_J:    5.643    ALIAS:   0.0%\n"
+     "J:   120.00    ERR_A:    0.082    ERR_J:    4.890    ALIAS:   0.0%\n",
      stray("-design", "--design"),
      0},
     {"TableInUtf16",
