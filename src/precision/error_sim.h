@@ -56,9 +56,9 @@ struct SimulatedPeak {
 
 // The Monte Carlo run of the peak at the S/N `SN` and the delays tau:
 // trial k (1 ... simulationTrials) reseeds a generator (noise.h) with the
-// clock's reading plus k, so that its noise depends on that seed alone. ERR_A is the RMS of the fitted A
-// relative to the peak's (A_fit / A - 1), ERR_J that of J - `J`, Hz.
-// Keeps every trial's fitted J in *fittedJ if asked.
+// clock's reading plus k, so that its noise depends on that seed alone. ERR_A is the RMS of the
+// fitted A relative to the peak's (A_fit / A - 1), ERR_J that of J - `J`, Hz. Keeps every trial's
+// fitted J in *fittedJ if asked.
 SimulationErrors simulateErrors(float SN, const SimulatedPeak &peak, const std::vector<float> &tau,
                                 const std::optional<JWindow> &window, const Clock &clock,
                                 std::vector<float> *fittedJ = nullptr);
