@@ -33,20 +33,20 @@ std::vector<float> spread(int n, double lo, double hi)
 
 // One simulated peak line of the kind: its intensities and HEIGHT, with the
 // noise level 1 in spectrum units and the unmodulated amplitude snr.
-struct SimulatedPeak {
+struct CalibrationPeak {
     FitRecord r;
     std::vector<float> data;
 };
 
-SimulatedPeak simulatedPeak(NoiseKind kind, double J, double snr, const std::vector<float> &tau,
-                            std::mt19937 &rng)
+CalibrationPeak simulatedPeak(NoiseKind kind, double J, double snr, const std::vector<float> &tau,
+                              std::mt19937 &rng)
 {
     std::normal_distribution<double> noise(0.0, 1.0);
     const int n = static_cast<int>(tau.size());
     std::vector<double> I(n);
     for (int k = 0; k < n; ++k)
         I[k] = snr * std::sin(PI * J * tau[k]) + noise(rng);
-    SimulatedPeak p;
+    CalibrationPeak p;
     FitRecord &r = p.r;
     std::vector<float> &data = p.data;
     data.resize(n);
@@ -99,7 +99,7 @@ int main(int argc, char **argv)
                 for (int i = 0; i < peaks; ++i) {
                     const double J = Jd(rng);
                     const double snr = std::exp(logS(rng));
-                    SimulatedPeak peak = simulatedPeak(kind, J, snr, d.second, rng);
+                    CalibrationPeak peak = simulatedPeak(kind, J, snr, d.second, rng);
                     FitRecord &r = peak.r;
                     const int n = static_cast<int>(d.second.size());
                     const PeakFit fit =

@@ -77,6 +77,8 @@ const OptionRow rows[] = {
            "suggest N delays (3 to 64) for the J range of --j-scan", planningRun),
     valued("--delay-range", "MIN,MAX", "two numbers MIN,MAX in seconds with 0 < MIN < MAX",
            takeDelayRange, "where --design places them (default 0.0015,0.012 s)", planningRun),
+    flag("--long-plan", &Settings::longPlan,
+         "run a --j-scan or --design estimated at more than an hour", planningRun),
     flag("--help", &Settings::help, "print this usage and exit", everyRun, "-h"),
     flag("--version", &Settings::version, "print the version and exit", everyRun),
 };

@@ -7,6 +7,7 @@
 
 #include "cli/delay_set.h"
 #include "cli/option_table.h"
+#include "fit/fit_choice.h"
 
 std::string delaysAsGiven(const Settings &settings)
 {
@@ -48,6 +49,20 @@ std::string delaysWarning(const Settings &settings)
 }
 
 }  // namespace
+
+bool delaysWarned(const Settings &settings, const std::vector<float> &tau)
+{
+    Settings run = settings;
+    run.tau = tau;
+    return !delaysWarning(run).empty();
+}
+
+std::optional<JWindow> tableFitWindow(const Settings &settings, const std::vector<float> &tau)
+{
+    if (delaysWarned(settings, tau))
+        return searchWindow(tau.size(), settings.jRange);
+    return searchWindow(tau, settings.jRange);
+}
 
 std::vector<std::string> runWarnings(const Settings &settings)
 {

@@ -4,6 +4,7 @@
 #define KOVA_RUN_WARNINGS_H
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,18 @@ std::string delaysAsGiven(const Settings &settings);
 // The warning lines, each beginning "Warning: ", without line feeds; none
 // for a run whose delays and long options are all in order.
 std::vector<std::string> runWarnings(const Settings &settings);
+
+// The window the table fit of the run searches at the delays `tau`
+// (searchWindow of the delays and --j-range), except where the delays draw
+// a warning (delays that look like milliseconds, past half a period, on a
+// common grid): there the window by the number of delays alone, so that a
+// classic line keeps its classic fit.
+std::optional<JWindow> tableFitWindow(const Settings &settings, const std::vector<float> &tau);
+
+// Whether the delays `tau` draw one of the run's delay warnings; the table
+// fit then also keeps every classic fit without checking it against the
+// noise (noiseCheckedFit).
+bool delaysWarned(const Settings &settings, const std::vector<float> &tau);
 
 // What the run's S/N means when it is no ratio of signal to noise: in the
 // table mode a -noise that is missing, 0, negative or not finite; with -err

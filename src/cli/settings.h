@@ -51,6 +51,7 @@ struct Settings {
     float jStep = 10.0f;           // --j-step HZ: their spacing
     bool jStepGiven = false;
     int design = 0;                        // --design N: delays to suggest; 0 if not asked
+    bool longPlan = false;                 // --long-plan: run a plan of more than an hour
     std::optional<DelayRange> delayRange;  // --delay-range MIN,MAX: where they may lie
 
     // The options the command line names, as the option table writes them.

@@ -37,6 +37,7 @@ void printUsage(std::FILE *out)
                "            [--seed N] [--tsv] [--plot FILE]\n"
                "  or:  kova -err S/N --j-scan LO,HI [--j-step HZ] [--seed N] [--tsv]\n"
                "            [--delays LIST | --design N [--delay-range MIN,MAX]] [--plot FILE]\n"
+               "            [--long-plan]\n"
                "  or:  kova -help | --help | -h | --version\n"
                "Fit A*sin(PI*J*tau) to the intensities of every assigned peak of a peak table\n"
                "(seriesTab Z_A columns, or a 3D CBCACONH-J table with one intensity per delay\n"

@@ -1,6 +1,7 @@
 #include "modes/planning_mode.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "cli/delay_set.h"
 #include "cli/run_warnings.h"
 #include "fit/fit_choice.h"
 #include "fit/peak_fit.h"
@@ -17,9 +19,12 @@
 #include "output/run_header.h"
 #include "output/scan_plot.h"
 #include "output/terminal_progress.h"
+#include "precision/basin.h"
 #include "precision/design.h"
+#include "precision/error_sim.h"
 #include "precision/j_scan.h"
 #include "precision/noise.h"
+#include "precision/noise_checked_fit.h"
 
 namespace {
 
@@ -62,6 +67,28 @@ std::string delayList(const std::vector<float> &delays)
     return s;
 }
 
+// The trials of a scan at the delays `tau`: fitted as the table mode fits.
+ScanTrials scanTrials(const Settings &settings, const std::vector<float> &tau)
+{
+    ScanTrials trials;
+    if (delaysWarned(settings, tau))
+        trials.fitting = TrialFitting::AsWarnedTable;
+    return trials;
+}
+
+// Progress on a terminal (terminalProgress); off a terminal, for a long
+// plan only, a line when the N J values are done.
+std::function<void(std::size_t)> progressLine(const std::string &what, std::size_t total,
+                                              bool longPlan)
+{
+    if (isatty(STDERR_FILENO) != 0 || !longPlan)
+        return terminalProgress(what, total, "J values");
+    return [what, total](std::size_t done) {
+        if (done == total)
+            std::fprintf(stderr, "kova: %s: %zu J values done\n", what.c_str(), total);
+    };
+}
+
 // Delays of a second or more are almost surely meant as milliseconds.
 void warnLongDelayRange(const Settings &settings, std::FILE *messages)
 {
@@ -101,6 +128,106 @@ StageEnd writePicture(const Settings &settings, const std::vector<ScanSeries> &s
     });
 }
 
+// What a plan will take: the J values simulated (1000 trials each, every
+// design's counted), the delays, and an estimate of the time.
+struct PlanCost {
+    std::size_t Js = 0;
+    std::size_t delays = 0;
+    double seconds = 0.0;
+};
+
+// Plans estimated at this many seconds or more are announced before they
+// start (and show a line per finished search off a terminal); above an hour
+// they need --long-plan.
+constexpr double announcedSeconds = 60.0;
+constexpr double longestPlanSeconds = 3600.0;
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The time one J of a scan takes at the delays: 1000 trial fits and the
+// basin, from a few fits timed on noisy points of the reference peak.
+double secondsPerJ(const Settings &settings, const std::vector<float> &tau, double J)
+{
+    constexpr int timed = 10;
+    const std::optional<JWindow> window = tableFitWindow(settings, tau);
+    const PointNoise noise{NoiseKind::ReferenceRatios, 1.0, settings.SN};
+    std::vector<float> points(tau.size());
+    const FitData data{tau.data(), points.data(), static_cast<int>(tau.size())};
+    Generator g;
+    const auto start = std::chrono::steady_clock::now();
+    for (int k = 1; k <= timed; ++k) {
+        g.seed(static_cast<std::uint32_t>(k));
+        for (std::size_t i = 0; i < tau.size(); ++i)
+            points[i] = noisyIntensity(1.0, J, tau[i], grand(settings.SN, &g));
+        fitKnowingNoise(data, window, noise);
+    }
+    const double fit = secondsSince(start) / timed;
+    const auto basinStart = std::chrono::steady_clock::now();
+    basinOf(J, tau);
+    return simulationTrials * fit + secondsSince(basinStart);
+}
+
+PlanCost scanCost(const Settings &settings, const std::vector<float> &tau, std::size_t Js)
+{
+    const double middle = (static_cast<double>(settings.jScan->lo) + settings.jScan->hi) / 2.0;
+    return {Js, tau.size(), static_cast<double>(Js) * secondsPerJ(settings, tau, middle)};
+}
+
+// A design run: the search (each of its descents moves every delay over
+// every candidate a few times, each move scored) and the Monte Carlo of the
+// designs checked and of the even spread.
+PlanCost designCost(const Settings &settings, const DesignGoal &goal,
+                    const std::vector<float> &candidates, const std::vector<double> &Js)
+{
+    const DelayRange range = settings.delayRange.value_or(defaultDelayRange);
+    const std::vector<float> evenly = evenDelays(goal.n, range);
+    const auto start = std::chrono::steady_clock::now();
+    linearScore(evenly, goal);
+    constexpr double sweeps = 3.0;
+    const double search = designStarts * sweeps * goal.n * static_cast<double>(candidates.size()) *
+                          secondsSince(start);
+    const std::size_t checked = rankedValues(Js).size();
+    std::size_t scanned = (designsChecked + 1) * checked;
+    if (checked < Js.size())
+        scanned += 2 * Js.size();
+    PlanCost cost = scanCost(settings, evenly, scanned);
+    cost.seconds += search;
+    return cost;
+}
+
+std::string duration(double seconds)
+{
+    char text[32];
+    if (seconds < 90.0)
+        std::snprintf(text, sizeof text, "%.0f s", seconds);
+    else if (seconds < 5400.0)
+        std::snprintf(text, sizeof text, "%.0f min", seconds / 60.0);
+    else
+        std::snprintf(text, sizeof text, "%.1f h", seconds / 3600.0);
+    return text;
+}
+
+// Says on standard error what a long plan will take; refuses one of more
+// than an hour without --long-plan.
+StageEnd announce(const PlanCost &cost, const Settings &settings)
+{
+    if (!(cost.seconds >= announcedSeconds))
+        return wentOn();
+    const std::string what = std::to_string(cost.Js) + " J values x " +
+                             std::to_string(simulationTrials) + " trials at " +
+                             std::to_string(cost.delays) + " delays";
+    if (cost.seconds > longestPlanSeconds && !settings.longPlan)
+        return StageEnd(1, "",
+                        "kova: this plan would take about " + duration(cost.seconds) + " (" + what +
+                            "); give --long-plan to run it\n");
+    std::fprintf(stderr, "kova: this plan takes about %s (%s)\n", duration(cost.seconds).c_str(),
+                 what.c_str());
+    return wentOn();
+}
+
 struct Checked {
     std::vector<float> delays;
     std::vector<ScanRow> rows;
@@ -127,9 +254,8 @@ bool measuredBetter(const std::vector<ScanRow> &a, const std::vector<ScanRow> &b
 // follows for the winner and the even spread. `even` receives the even
 // spread's rows.
 Checked confirmedDesign(std::vector<std::vector<float>> designs, const std::vector<float> &evenly,
-                        const Settings &settings, const std::vector<double> &Js,
-                        const std::optional<JWindow> &window, std::vector<ScanRow> *even,
-                        std::FILE *messages)
+                        const Settings &settings, const std::vector<double> &Js, bool longPlan,
+                        std::vector<ScanRow> *even, std::FILE *messages)
 {
     if (designs.size() > designsChecked)
         designs.resize(designsChecked);
@@ -138,8 +264,8 @@ Checked confirmedDesign(std::vector<std::vector<float>> designs, const std::vect
     const std::vector<double> checked = rankedValues(Js);
     auto scan = [&](const std::vector<float> &tau, const std::vector<double> &at,
                     const std::string &what) {
-        return scanErrors(settings.SN, at, tau, window, base,
-                          terminalProgress(what, at.size(), "J values"));
+        return scanErrors(settings.SN, at, tau, tableFitWindow(settings, tau), base,
+                          scanTrials(settings, tau), progressLine(what, at.size(), longPlan));
     };
     Checked best;
     for (std::size_t k = 0; k < designs.size(); ++k) {
@@ -174,6 +300,29 @@ void printComparison(std::FILE *report, const Checked &suggested, const std::vec
     printScanRows(report, suggested.rows);
 }
 
+// Whether kova takes the delays as --delays without a refusal or a
+// warning: the checks --delays makes, and the run's delay warnings.
+bool acceptedDelays(const Settings &settings, const std::vector<float> &tau)
+{
+    return delaySetProblem(tau).empty() && !delaysWarned(settings, tau);
+}
+
+// The even spread; where kova would warn of it (its delays on one coarse
+// grid, as 1.5 to 12 ms in steps of 1.5 ms), the same with the last inner
+// delay moved off the grid by 1 % of itself, or 2 %, ..., until accepted.
+std::vector<float> acceptedEvenDelays(const Settings &settings, int n, DelayRange range)
+{
+    const std::vector<float> even = evenDelays(n, range);
+    std::vector<float> moved = even;
+    for (int step = 1; step <= 20 && !acceptedDelays(settings, moved); ++step) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6g",
+                      static_cast<double>(even[n - 2]) * (1.0 - 0.01 * step));
+        moved[n - 2] = std::strtof(text, nullptr);
+    }
+    return acceptedDelays(settings, moved) ? moved : even;
+}
+
 StageEnd designStage(const Settings &settings, const std::vector<double> &Js,
                      const std::optional<JWindow> &window, const RunStreams &streams)
 {
@@ -184,17 +333,32 @@ StageEnd designStage(const Settings &settings, const std::vector<double> &Js,
     const std::vector<double> ranked =
         rankedValues(scanValues(*settings.jScan, std::min(settings.jStep, maxRankedStep)));
     const DesignGoal goal{n, ranked, settings.SN, window.value_or(defaultJWindow)};
+    const std::vector<float> candidates = candidateDelays(range);
+    const PlanCost cost = designCost(settings, goal, candidates, Js);
+    const StageEnd refused = announce(cost, settings);
+    if (refused.stops())
+        return refused;
+    const bool longPlan = cost.seconds >= announcedSeconds;
     const std::function<void(std::size_t)> progress =
         terminalProgress("--design", designStarts, "searches");
     std::function<void(int)> searched;
     if (progress)
         searched = [progress](int done) { progress(static_cast<std::size_t>(done)); };
-    const std::vector<std::vector<float>> designs =
-        rankedDesigns(goal, candidateDelays(range), designStarts, searched);
-    const std::vector<float> evenly = evenDelays(n, range);
+    else if (longPlan)
+        searched = [](int done) {
+            std::fprintf(stderr, "kova: --design: %d of %d searches done\n", done, designStarts);
+        };
+    std::vector<std::vector<float>> designs =
+        rankedDesigns(goal, candidates, designStarts, searched);
+    // No suggestion that kova itself would refuse or warn of.
+    designs.erase(
+        std::remove_if(designs.begin(), designs.end(),
+                       [&](const std::vector<float> &d) { return !acceptedDelays(settings, d); }),
+        designs.end());
+    const std::vector<float> evenly = acceptedEvenDelays(settings, n, range);
     std::vector<ScanRow> even;
     const Checked suggested =
-        confirmedDesign(designs, evenly, settings, Js, window, &even, messages);
+        confirmedDesign(designs, evenly, settings, Js, longPlan, &even, messages);
     if (settings.tsv) {
         writeScanTsvHeader(report, true);
         writeScanTsvRows(report, suggested.rows, "suggested", delayList(suggested.delays));
@@ -224,6 +388,13 @@ std::string planningProblem(const Settings &settings)
     }
     if (settings.delayRange && settings.design == 0)
         return "--delay-range needs --design";
+    if (settings.delayRange) {
+        // Checked as --delays checks the delays it is given.
+        const DelayRange r = *settings.delayRange;
+        const std::string why = delaySetProblem({r.min, r.max / 2.0f + r.min / 2.0f, r.max});
+        if (!why.empty())
+            return "--delay-range " + number(r.min) + "," + number(r.max) + ": " + why;
+    }
     if (settings.jStepGiven && !settings.jScan)
         return "--j-step needs --j-scan";
     if (!settings.jScan)
@@ -247,20 +418,38 @@ StageEnd jScanStage(const Settings &settings, const RunStreams &streams)
     printRunWarnings(settings, messages, streams.notes);
     const std::size_t n =
         settings.design != 0 ? static_cast<std::size_t>(settings.design) : settings.tau.size();
-    const std::optional<JWindow> window = searchWindow(n, settings.jRange);
+    const std::optional<JWindow> window = settings.design != 0
+                                              ? searchWindow(n, settings.jRange)
+                                              : tableFitWindow(settings, settings.tau);
     warnBeyondWindow(settings, window, messages);
     warnLongDelayRange(settings, messages);
     const std::vector<double> Js = scanValues(*settings.jScan, settings.jStep);
     if (settings.design != 0)
         return designStage(settings, Js, window, streams);
-    const std::vector<ScanRow> rows =
-        scanErrors(settings.SN, Js, settings.tau, window, seedBase(givenSeed(settings)),
-                   terminalProgress("--j-scan", Js.size(), "J values"));
-    if (settings.tsv) {
+    const PlanCost cost = scanCost(settings, settings.tau, Js.size());
+    const StageEnd refused = announce(cost, settings);
+    if (refused.stops())
+        return refused;
+    const bool longPlan = cost.seconds >= announcedSeconds;
+    // Each row is written as soon as it is done, so that an interrupted
+    // scan keeps the rows it finished; a J's trials do not depend on the
+    // others (scanSeed).
+    if (settings.tsv)
         writeScanTsvHeader(streams.report, false);
-        writeScanTsvRows(streams.report, rows);
-    } else {
-        printScanRows(streams.report, rows);
+    const std::function<void(std::size_t)> progress = progressLine("--j-scan", Js.size(), longPlan);
+    std::vector<ScanRow> rows;
+    for (const double J : Js) {
+        const std::vector<ScanRow> row =
+            scanErrors(settings.SN, {J}, settings.tau, window, seedBase(givenSeed(settings)),
+                       scanTrials(settings, settings.tau));
+        if (settings.tsv)
+            writeScanTsvRows(streams.report, row);
+        else
+            printScanRows(streams.report, row);
+        std::fflush(streams.report);
+        rows.push_back(row.front());
+        if (progress)
+            progress(rows.size());
     }
     return writePicture(settings, {{"", rows, settings.tau}}, streams.report);
 }

@@ -182,7 +182,7 @@ void fitPeak(const MatchedPeak &peak, const std::vector<SeriesSpectrum> &series,
         return;
     }
     const FitData data{tau.data(), values.data(), static_cast<int>(tau.size())};
-    const PeakFit fit = peakFitFor(data, searchWindow(tau.size(), settings.jRange));
+    const PeakFit fit = peakFitFor(data, tableFitWindow(settings, tau));
     if (!std::isfinite(fit.rms) || !std::isfinite(fit.A) || !std::isfinite(fit.J)) {
         std::fprintf(notes,
                      "Warning: assignment %s: the fit is not finite (RMS %g, A %g, J %g), peak "

@@ -20,9 +20,20 @@ StageEnd errorSimulationStage(const Settings &settings, const RunStreams &stream
     printRunWarnings(settings, messages, streams.notes);
     std::vector<float> fittedJ;
     const bool plot = !settings.plotFile.empty();
-    const SimulationErrors e = simulateErrors(
-        settings.SN, 300.0, settings.tau, searchWindow(settings.tau.size(), settings.jRange),
-        monteCarloClock(givenSeed(settings)), plot ? &fittedJ : nullptr);
+    // The classic line (-tau or the default delays) keeps its fit from the
+    // truth; delays or a window of the long options fit as the table does.
+    const bool asTable = settings.delaysGiven || settings.jRange.has_value();
+    const TrialFitting fitting = !asTable ? TrialFitting::FromTruth
+                                 : delaysWarned(settings, settings.tau)
+                                     ? TrialFitting::AsWarnedTable
+                                     : TrialFitting::AsTable;
+    const SimulatedPeak peak{300.0, NoiseKind::ReferenceRatios, fitting};
+    const std::optional<JWindow> window = asTable
+                                              ? tableFitWindow(settings, settings.tau)
+                                              : searchWindow(settings.tau.size(), settings.jRange);
+    const SimulationErrors e =
+        simulateErrors(settings.SN, peak, settings.tau, window,
+                       monteCarloClock(givenSeed(settings)), plot ? &fittedJ : nullptr);
     if (settings.tsv)
         writeSimulationTsv(streams.report, settings.SN, e.errA, e.errJ, e.alias);
     else

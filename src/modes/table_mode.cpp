@@ -25,6 +25,7 @@
 #include "output/terminal_progress.h"
 #include "precision/fit_quality.h"
 #include "precision/noise.h"
+#include "precision/noise_checked_fit.h"
 #include "precision/noise_kind.h"
 #include "precision/peak_mc.h"
 #include "text/shown_text.h"
@@ -101,6 +102,32 @@ void noteIntensityKind(NoiseKind kind, bool given, std::FILE *err)
     }
     std::fprintf(err, "Note: the intensities are taken as %s (%s); their noise as %s\n", what,
                  given ? "--intensities" : why, noise);
+}
+
+// Each classic fit checked against the noise of the table's kind
+// (noiseCheckedFit); the number of fits the global J search replaced.
+long checkClassicFits(FitTable *fits, NoiseKind kind, const std::vector<float> &tau,
+                      const std::optional<JWindow> &window)
+{
+    long replaced = 0;
+    for (size_t i = 0; i < fits->size(); ++i) {
+        FitRecord &r = fits->record(i);
+        const FitData data{tau.data(), fits->intensities(i), static_cast<int>(tau.size())};
+        PeakFit fit;
+        fit.A = r.A;
+        fit.J = r.J;
+        fit.rms = r.rms;
+        const PeakFit checked =
+            noiseCheckedFit(data, fit, window, PointNoise{kind, r.height, r.snr});
+        if (checked.J == fit.J && checked.A == fit.A)
+            continue;
+        r.A = checked.A;
+        r.J = checked.J;
+        r.rms = checked.rms;
+        r.refit = 0;
+        ++replaced;
+    }
+    return replaced;
 }
 
 // Each fit's chi2 against the noise of the table's kind, at the points it
@@ -210,7 +237,7 @@ void noteMismatches(const FitTable &fits, const Settings &settings, std::FILE *e
 std::vector<Precision> precisionOf(const FitTable &fits, const Settings &settings, NoiseKind kind)
 {
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    const TrialDesign design{settings.tau, searchWindow(settings.tau.size(), settings.jRange), kind,
+    const TrialDesign design{settings.tau, tableFitWindow(settings, settings.tau), kind,
                              settings.jRange};
     return peaksPrecision(fits, design, seedBase(givenSeed(settings)), threads,
                           terminalProgress("--mc", fits.reported(), "peaks"));
@@ -274,7 +301,7 @@ StageEnd peakTableStage(const Settings &settings, const TableStreams &streams)
     printRunWarnings(settings, messages, streams.notes);
 
     TableRun run = readAndFit(streams.table, messages, settings.tau,
-                              searchWindow(settings.tau.size(), settings.jRange), settings.NOISE);
+                              tableFitWindow(settings, settings.tau), settings.NOISE);
     if (run.end.outcome == TableEnd::Outcome::ReadError)
         return stopWith("Error reading input file " + name + ": " +
                         std::strerror(run.end.readErrno));
@@ -297,6 +324,17 @@ StageEnd peakTableStage(const Settings &settings, const TableStreams &streams)
     how.input = settings.nmrDrawTab;
     how.source = name;
     how.notFitted = run.notFitted;
+    const std::optional<JWindow> window = tableFitWindow(settings, settings.tau);
+    const long searched = delaysWarned(settings, settings.tau)
+                              ? 0
+                              : checkClassicFits(&run.fits, how.kind, settings.tau, window);
+    if (searched > 0)
+        std::fprintf(streams.notes,
+                     "Note: %ld of %ld fits took the J of the search from %g to %g Hz: the fit "
+                     "from J = 260 missed the points by more than their noise (chi2 probability "
+                     "below %g)\n",
+                     searched, run.fitted, static_cast<double>(defaultJWindow.lo),
+                     static_cast<double>(defaultJWindow.hi), mismatchProbability);
     return reportFits(settings, streams, &run.fits, how);
 }
 

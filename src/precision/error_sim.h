@@ -12,6 +12,7 @@
 
 #include "fit/fit_choice.h"
 #include "fit/j_window.h"
+#include "precision/noise_kind.h"
 #include <cstdint>
 #include <optional>
 
@@ -30,16 +31,44 @@ Clock monteCarloClock(const std::optional<std::uint32_t> &seed);
 struct SimulationErrors {
     float errA;
     float errJ;
-    float alias;  // the share of trials whose J left the basin of 300 Hz
+    float alias;  // the share of trials whose J left the basin of J
 };
-// The Monte Carlo run of a peak A = 1, J = `J` Hz at the S/N `SN` and the
-// delays tau: trial k (1 ... simulationTrials) reseeds a generator (noise.h)
-// with the clock's reading plus k, so that its noise depends on that seed
-// alone. Trials are fitted as the table mode fits them (peakFitFor with
-// `window`); where there is no window, by the simplex from the truth
-// (1, J). Keeps every trial's fitted J in *fittedJ if asked.
-SimulationErrors simulateErrors(float SN, double J, const std::vector<float> &tau,
+
+// How the trials are fitted. FromTruth: the classic -err line's fit, the
+// simplex from the truth (1, J), at three delays without a window (with a
+// window, as the table); it measures the precision around the true minimum.
+// AsTable: exactly as the table mode fits a peak at those delays
+// (fitKnowingNoise), which also meets the aliases a table fit meets.
+// AsWarnedTable: as the table mode fits at delays that draw a warning
+// (tableFitWindow): peakFitFor without the noise check.
+enum class TrialFitting { FromTruth, AsTable, AsWarnedTable };
+
+// The trials' peak: J, the kind of table the intensities are made as and
+// how they are fitted. The peak's amplitude is 1 for ratios to a reference
+// (the classic reference peak) and for values in HEIGHT's units; for ratios
+// to the first spectrum the first ratio is 1 (A = 1 / sin(PI J tau_0)).
+// The S/N is that of the kind's HEIGHT (see NoiseKind).
+struct SimulatedPeak {
+    double J;
+    NoiseKind kind = NoiseKind::ReferenceRatios;
+    TrialFitting fitting = TrialFitting::FromTruth;
+};
+
+// The Monte Carlo run of the peak at the S/N `SN` and the delays tau:
+// trial k (1 ... simulationTrials) reseeds a generator (noise.h) with the
+// clock's reading plus k, so that its noise depends on that seed alone. ERR_A is the RMS of the
+// fitted A relative to the peak's (A_fit / A - 1), ERR_J that of J - `J`, Hz. Keeps every trial's
+// fitted J in *fittedJ if asked.
+SimulationErrors simulateErrors(float SN, const SimulatedPeak &peak, const std::vector<float> &tau,
                                 const std::optional<JWindow> &window, const Clock &clock,
                                 std::vector<float> *fittedJ = nullptr);
+
+// The classic reference peak's run: a peak of J Hz fitted FromTruth.
+inline SimulationErrors simulateErrors(float SN, double J, const std::vector<float> &tau,
+                                       const std::optional<JWindow> &window, const Clock &clock,
+                                       std::vector<float> *fittedJ = nullptr)
+{
+    return simulateErrors(SN, SimulatedPeak{J}, tau, window, clock, fittedJ);
+}
 
 #endif

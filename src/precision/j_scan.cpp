@@ -36,12 +36,14 @@ std::uint32_t scanSeed(std::uint64_t base, double J)
 
 std::vector<ScanRow> scanErrors(float SN, const std::vector<double> &Js,
                                 const std::vector<float> &tau, const std::optional<JWindow> &window,
-                                std::uint64_t base, const std::function<void(std::size_t)> &done)
+                                std::uint64_t base, const ScanTrials &trials,
+                                const std::function<void(std::size_t)> &done)
 {
     std::vector<ScanRow> rows;
     for (const double J : Js) {
         const std::time_t start = static_cast<std::time_t>(scanSeed(base, J));
-        rows.push_back({J, simulateErrors(SN, J, tau, window, [start] { return start; })});
+        const SimulatedPeak peak{J, trials.kind, trials.fitting};
+        rows.push_back({J, simulateErrors(SN, peak, tau, window, [start] { return start; })});
         if (done)
             done(rows.size());
     }

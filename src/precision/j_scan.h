@@ -31,11 +31,18 @@ struct ScanRow {
     SimulationErrors e;
 };
 
+// How a scan's trials are made and fitted (see SimulatedPeak): by default
+// the reference peak, fitted as the table mode fits a peak.
+struct ScanTrials {
+    NoiseKind kind = NoiseKind::ReferenceRatios;
+    TrialFitting fitting = TrialFitting::AsTable;
+};
+
 // simulateErrors at every J, seeded by scanSeed. `done` (if set) is told
 // the number of J's finished.
 std::vector<ScanRow> scanErrors(float SN, const std::vector<double> &Js,
                                 const std::vector<float> &tau, const std::optional<JWindow> &window,
-                                std::uint64_t base,
+                                std::uint64_t base, const ScanTrials &trials = {},
                                 const std::function<void(std::size_t)> &done = nullptr);
 
 // The largest ERR_J and ALIAS of a scan (NaN rows aside).

@@ -10,13 +10,43 @@
 #include "precision/basin.h"
 #include "precision/error_sim.h"
 #include "precision/noise.h"
+#include "precision/noise_checked_fit.h"
 #include "precision/spread.h"
 #include "precision/work_share.h"
 
 namespace {
 
-// One trial's intensities at the peak's A and J, with noise drawn in delay
-// order (one number per delay) as the table's kind has it (see NoiseKind).
+// What the trials of one peak gave: A and J on the peak's branch, and how
+// many left the peak's basin.
+struct Trials {
+    std::vector<double> A, J;
+    int outside = 0;
+};
+
+Trials runTrials(const FitRecord &r, std::uint64_t key, const TrialDesign &design,
+                 std::uint64_t base, const Basin &basin, int trials, const float *ownSigma)
+{
+    const std::vector<float> &tau = design.tau;
+    const int n = static_cast<int>(tau.size());
+    std::vector<float> points(tau.size());
+    const FitData data{tau.data(), points.data(), n};
+    Generator g;
+    Trials t;
+    for (int k = 1; k <= trials; ++k) {
+        g.seed(trialSeed(base, key, static_cast<std::uint32_t>(k)));
+        drawTrial(design.kind, r, tau, ownSigma, &g, points.data());
+        const PointNoise noise{design.kind, r.height, r.snr};
+        const PeakFit fit = onBranchOf(fitKnowingNoise(data, design.window, noise), r.J);
+        t.A.push_back(fit.A);
+        t.J.push_back(fit.J);
+        if (!inBasin(fit.J, r.J, basin))
+            ++t.outside;
+    }
+    return t;
+}
+
+}  // namespace
+
 void drawTrial(NoiseKind kind, const FitRecord &r, const std::vector<float> &tau,
                const float *ownSigma, Generator *g, float *points)
 {
@@ -59,36 +89,6 @@ void drawTrial(NoiseKind kind, const FitRecord &r, const std::vector<float> &tau
         points[i] =
             static_cast<float>((model(i) + z0 * static_cast<double>(grand(r.snr, g))) / (1.0 + e0));
 }
-
-// What the trials of one peak gave: A and J on the peak's branch, and how
-// many left the peak's basin.
-struct Trials {
-    std::vector<double> A, J;
-    int outside = 0;
-};
-
-Trials runTrials(const FitRecord &r, std::uint64_t key, const TrialDesign &design,
-                 std::uint64_t base, const Basin &basin, int trials, const float *ownSigma)
-{
-    const std::vector<float> &tau = design.tau;
-    const int n = static_cast<int>(tau.size());
-    std::vector<float> points(tau.size());
-    const FitData data{tau.data(), points.data(), n};
-    Generator g;
-    Trials t;
-    for (int k = 1; k <= trials; ++k) {
-        g.seed(trialSeed(base, key, static_cast<std::uint32_t>(k)));
-        drawTrial(design.kind, r, tau, ownSigma, &g, points.data());
-        const PeakFit fit = onBranchOf(peakFitFor(data, design.window), r.J);
-        t.A.push_back(fit.A);
-        t.J.push_back(fit.J);
-        if (!inBasin(fit.J, r.J, basin))
-            ++t.outside;
-    }
-    return t;
-}
-
-}  // namespace
 
 std::uint64_t peakKey(const Assignment &a)
 {

@@ -9,6 +9,7 @@
 
 #include "fit/classic_fit.h"
 #include "fit/fit.h"
+#include "fit/fit_choice.h"
 #include "fit/peak_fit.h"
 #include "fixtures.h"
 
@@ -311,5 +312,34 @@ std::vector<ManyDelays> manyDelayCases()
 
 INSTANTIATE_TEST_SUITE_P(ScalesSignsAndCounts, TableFitManyDelays,
                          testing::ValuesIn(manyDelayCases()));
+
+}  // namespace
+
+namespace {
+
+// Whether the classic fit's start is trusted at three delays: it finds
+// every J of 100-500 Hz on exact data at the default delays and near them,
+// not at delays that lead it into other minima.
+TEST(ClassicTrust, TheClassicFitFindsEveryJOnlyAtSomeDesigns)
+{
+    const struct {
+        std::vector<float> tau;
+        bool trusted;
+    } cases[] = {
+        {defaultDelays, true},
+        {{0.0017f, 0.0035f, 0.007f}, true},
+        {{0.003f, 0.006f, 0.010f}, false},
+        {{0.0025f, 0.0045f, 0.0085f}, false},
+        {{0.0029f, 0.0053f, 0.0091f}, false},
+        {{0.0016f, 0.0032f, 0.0064f}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tau[0]);
+        EXPECT_EQ(classicFindsEveryJ(c.tau), c.trusted);
+        EXPECT_EQ(searchWindow(c.tau, std::nullopt).has_value(), !c.trusted);
+    }
+    // A window given is searched wherever.
+    EXPECT_TRUE(searchWindow(defaultDelays, JWindow{50.0f, 700.0f}).has_value());
+}
 
 }  // namespace

@@ -340,7 +340,7 @@ const RunCase delayWarningCases[] = {
     {"DelaysListInMilliseconds",
      {"kova", "-err", "20", "--seed", "1", "--delays", "1.93,3.73,7.22"},
      "Warning: --delays 1.93,3.73,7.22" + millis +
-         "S/N:   20.00    ERR_A:    0.351    ERR_J:    0.002\n",
+         "S/N:   20.00    ERR_A:    1.011    ERR_J:  126.135\n",
      "",
      0},
 };
@@ -926,9 +926,9 @@ const RunCase misreadCases[] = {
      0},
     {"ScanNamesTheDesignItDidNotUse",
      {"kova", "-err", "10", "--j-scan", "100,120", "-design", "6", "--seed", "1"},
-     "J:   100.00    ERR_A:    0.076    ERR_J:    6.484    ALIAS:   0.0%\n"
-     "J:   110.00    ERR_A:    0.078    ERR_J:    5.642    ALIAS:   0.0%\n"
-     "J:   120.00    ERR_A:    0.082    ERR_J:    4.896    ALIAS:   0.0%\n",
+     "J:   100.00    ERR_A:    0.076    ERR_J:    6.489    ALIAS:   0.0%\n"
+     "J:   110.00    ERR_A:    0.078    ERR_J:    5.643    ALIAS:   0.0%\n"
+     "J:   120.00    ERR_A:    0.082    ERR_J:    4.890    ALIAS:   0.0%\n",
      stray("-design", "--design"),
      0},
     {"TableInUtf16",
@@ -1064,8 +1064,9 @@ TEST(CliDelays, ThreeDelaysAreTheSameRunAsTau)
     const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> runs = {
         {{"kova", "-tab", example, "-noise", "45000", "-tau", "0.00193", "0.00373", "0.00722"},
          {"kova", "-tab", example, "-noise", "45000", "--delays", list}},
-        {{"kova", "-err", "20", "--seed", "1", "-tau", "0.00193", "0.00373", "0.00722"},
-         {"kova", "-err", "20", "--seed", "1", "--delays", list}},
+        {{"kova", "-err", "20", "--seed", "1", "--j-range", "50,700", "-tau", "0.00193", "0.00373",
+          "0.00722"},
+         {"kova", "-err", "20", "--seed", "1", "--j-range", "50,700", "--delays", list}},
         {{"kova", "-tab", example, "-noise", "45000", "-tau", "0.002", "0.004", "0.0075", "--tsv"},
          {"kova", "-tab", example, "-noise", "45000", "--delays=0.002,0.004,0.0075", "--tsv"}},
     };

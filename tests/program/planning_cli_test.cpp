@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,6 +115,10 @@ const Refusal refusals[] = {
     {"DelayRangeFromZero",
      {"--design", "6", "-err", "10", "--j-scan", "150,450", "--delay-range", "0,0.01"},
      "--delay-range takes two numbers MIN,MAX in seconds with 0 < MIN < MAX, not \"0,0.01\""},
+    {"DelayRangeTooWide",
+     {"--design", "3", "-err", "20", "--j-scan", "120,480", "--delay-range", "0.000001,0.5"},
+     "--delay-range 1e-06,0.5: the longest delay is 5e+05 times the shortest; one series spans "
+     "at most 10^4"},
     {"DelayRangeWithoutDesign",
      {"-err", "10", "--j-scan", "150,450", "--delay-range", "0.001,0.01"},
      "--delay-range needs --design"},
@@ -279,6 +284,98 @@ TEST(Design, ListsRunAgainGiveTheirRows)
     };
     EXPECT_EQ(rows(suggested), out[3] + "\n" + out[4] + "\n" + out[5] + "\n");
     EXPECT_EQ(rows(even), out[7] + "\n" + out[8] + "\n" + out[9] + "\n");
+}
+
+// Both lists a design run prints, the suggestion and the even spread, are
+// taken by --delays without a refusal or a warning: not a span beyond 10^4,
+// not delays on one coarse grid (1.6, 3.2, 6.4 ms; 1.5 to 12 ms in steps
+// of 1.5 ms), which kova warns of.
+TEST(Design, ItsListsAreTakenWithoutAWord)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--design", "3", "-err", "20", "--j-scan", "120,480", "--j-step", "40"},
+        {"--design", "3", "-err", "20", "--j-scan", "100,200", "--j-step", "50"},
+        {"--design", "8", "-err", "10", "--j-scan", "150,450", "--j-step", "50"},
+        {"--design", "4", "-err", "20", "--j-scan", "120,480", "--j-step", "60", "--delay-range",
+         "0.001,0.02"},
+    };
+    for (const auto &c : cases) {
+        const RunResult r = runKova(with(with({"kova"}, c), {"--seed", "1"}));
+        SCOPED_TRACE(r.out);
+        ASSERT_EQ(r.status, 0);
+        std::vector<std::string> lists;
+        for (const std::string &line : lines(r.out)) {
+            const std::size_t at = line.find("--delays ");
+            if (at != std::string::npos)
+                lists.push_back(line.substr(at + 9, line.find(':', at) - at - 9));
+        }
+        ASSERT_EQ(lists.size(), 2u);
+        for (const std::string &list : lists) {
+            const RunResult again =
+                runKova({"kova", "-err", c[3], "--delays", list, "--seed", "1"});
+            EXPECT_EQ(again.status, 0) << list;
+            EXPECT_EQ(again.err, "") << list;
+            EXPECT_EQ(again.out.find("Warning"), std::string::npos) << list << "\n" << again.out;
+        }
+    }
+}
+
+std::string delaysSpread(int n)
+{
+    std::string list;
+    for (int k = 0; k < n; ++k) {
+        char d[32];
+        std::snprintf(d, sizeof d, "%g", 0.0015 + k * (0.012 - 0.0015) / (n - 1));
+        list += (k == 0 ? "" : ",") + std::string(d);
+    }
+    return list;
+}
+
+// A plan of hours is refused before anything runs, and says what it would
+// take; --long-plan is the way to run it.
+TEST(PlanCost, HoursAreRefusedWithoutLongPlan)
+{
+    const std::vector<std::vector<std::string>> plans = {
+        {"kova", "-err", "10", "--j-scan", "100,10000", "--j-step", "0.1", "--delays",
+         delaysSpread(64)},
+        {"kova", "--design", "64", "-err", "10", "--j-range", "50,20000", "--j-scan", "150,450",
+         "--j-step", "50"},
+    };
+    for (const auto &plan : plans) {
+        const RunResult r = runKova(plan);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out.find("J:"), std::string::npos) << r.out;
+        EXPECT_EQ(r.err.rfind("kova: this plan would take about ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(" trials at 64 delays); give --long-plan to run it\n"),
+                  std::string::npos)
+            << r.err;
+    }
+}
+
+// A scan writes each row when it is done: stopped by a signal, it has
+// written whole rows, each the row the whole scan gives for its J.
+TEST(PlanCost, AnInterruptedScanKeepsItsFinishedRows)
+{
+    TempDir dir;
+    const std::string out = dir.path() + "/rows.txt";
+    const std::string scan = std::string(KOVA_BINARY) + " -err 10 --j-scan 100,600 --j-step 1 " +
+                             "--seed 1 --delays " + delaysSpread(12);
+    ASSERT_NE(std::system(("timeout -s INT 3 " + scan + " > " + out).c_str()), 0);
+    std::FILE *f = std::fopen(out.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::string kept;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        kept += static_cast<char>(c);
+    std::fclose(f);
+    const std::vector<std::string> rows = lines(kept);
+    ASSERT_GT(rows.size(), 0u) << "no row within 3 s";
+    ASSERT_LT(rows.size(), 501u);
+    EXPECT_EQ(kept.back(), '\n');
+    const std::vector<std::string> head = lines(
+        runKova({"kova", "-err", "10", "--j-scan", "100," + std::to_string(100 + rows.size() - 1),
+                 "--j-step", "1", "--seed", "1", "--delays", delaysSpread(12)})
+            .out);
+    EXPECT_EQ(rows, head);
 }
 
 TEST(Design, WarnsOfARangeInMilliseconds)

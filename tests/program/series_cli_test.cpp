@@ -259,8 +259,6 @@ TEST(SeriesCli, PeaksMissingFromSomeSpectraAreFittedFromThreeDelaysOrNamed)
                   "unassigned and 0 deleted or alternative rows passed over\n"
                   "Note: 1 peaks not fitted (fewer than 3 distinct delays, or no finite fit): "
                   "M1CB-Q2N-H\n"
-                  "Note: 1 of 7 fits were repeated in normalised units (the fit from A = 1.1, "
-                  "J = 260 stopped short of the minimum)\n"
                   "Note: the intensities are taken as values in the spectra's own units (peak "
                   "lists); their noise as each list's uncertainty where it gives one, else the "
                   "spectrum's -noise\n");
