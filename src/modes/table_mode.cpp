@@ -85,12 +85,14 @@ void noteIntensityKind(NoiseKind kind, bool given, std::FILE *err)
     case NoiseKind::ReferenceRatios:
         what = "ratios to a reference spectrum";
         why = "the first is neither 1 on every peak nor of HEIGHT's size";
-        noise = "|A| / S/N at every point";
+        noise = "-noise / HEIGHT at every ratio (1 / S/N), with the reference's own noise "
+                "shared by all";
         break;
     case NoiseKind::FirstRatios:
         what = "ratios to the first spectrum";
         why = "the first is 1 on every peak";
-        noise = "the first spectrum's noise, shared by every ratio";
+        noise = "-noise at every HEIGHT x ratio (the first spectrum's intensities), the first's "
+                "shared by every ratio";
         break;
     case NoiseKind::HeightUnits:
         what = "values in HEIGHT's units";

@@ -1,25 +1,6 @@
 #include "precision/fit_quality.h"
 
-#include "fit/sine_model.h"
-
 #include <cmath>
-
-double chiSquare(const FitData &data, NoiseKind kind, const PeakNoise &peak)
-{
-    const std::vector<float> tau(data.tau, data.tau + data.n);
-    double chi2 = 0.0;
-    for (int k = 0; k < data.n; ++k) {
-        const double sigma = pointSigma(kind, peak, tau, k);
-        if (std::isnan(sigma))
-            return NAN;
-        if (sigma == 0.0)
-            continue;
-        const double model = modelAt(peak.A, peak.J, tau[k]);
-        const double r = (model - static_cast<double>(data.a[k])) / sigma;
-        chi2 += r * r;
-    }
-    return chi2;
-}
 
 namespace {
 

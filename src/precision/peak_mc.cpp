@@ -14,38 +14,6 @@
 
 namespace {
 
-// One trial's intensities at the peak's A and J, with noise drawn in delay
-// order (one number per delay) as the table's kind has it (see NoiseKind).
-void drawTrial(NoiseKind kind, const FitRecord &r, const std::vector<float> &tau, Generator *g,
-               float *points)
-{
-    const int n = static_cast<int>(tau.size());
-    if (kind == NoiseKind::ReferenceRatios) {
-        for (int i = 0; i < n; ++i)
-            points[i] = noisyIntensity(r.A, r.J, tau[i], grand(r.snr, g));
-        return;
-    }
-    const double A = r.A;
-    const double J = r.J;
-    auto model = [&](int i) { return modelAt(A, J, tau[i]); };
-    if (kind == NoiseKind::HeightUnits) {
-        // grand(S/N) has a spread of 1 / S/N: times HEIGHT, the noise level.
-        const double height = std::fabs(static_cast<double>(r.height));
-        for (int i = 0; i < n; ++i)
-            points[i] =
-                static_cast<float>(model(i) + static_cast<double>(grand(r.snr, g)) * height);
-        return;
-    }
-    // Ratios to the first spectrum, in units of its intensity: every point
-    // is divided by the noisy first one, which itself stays exact.
-    const double z0 = model(0);
-    const double e0 = grand(r.snr, g);
-    points[0] = static_cast<float>(z0);
-    for (int i = 1; i < n; ++i)
-        points[i] =
-            static_cast<float>((model(i) + z0 * static_cast<double>(grand(r.snr, g))) / (1.0 + e0));
-}
-
 // What the trials of one peak gave: A and J on the peak's branch, and how
 // many left the peak's basin.
 struct Trials {
@@ -60,11 +28,12 @@ Trials runTrials(const FitRecord &r, std::uint64_t key, const TrialDesign &desig
     const int n = static_cast<int>(tau.size());
     std::vector<float> points(tau.size());
     const FitData data{tau.data(), points.data(), n};
+    const PeakNoise peak{r.A, r.J, r.height, r.snr};
     Generator g;
     Trials t;
     for (int k = 1; k <= trials; ++k) {
         g.seed(trialSeed(base, key, static_cast<std::uint32_t>(k)));
-        drawTrial(design.kind, r, tau, &g, points.data());
+        drawTrialPoints(design.noise, peak, tau, &g, points.data());
         const PeakFit fit = onBranchOf(peakFitFor(data, design.window), r.J);
         t.A.push_back(fit.A);
         t.J.push_back(fit.J);

@@ -10,7 +10,7 @@
 
 #include "fit/fit_table.h"
 #include "precision/error_sim.h"
-#include "precision/noise_kind.h"
+#include "precision/noise_model.h"
 
 // What tells a peak's trials from every other peak's: its number, or a
 // hash of its label.

@@ -16,6 +16,7 @@
 #include "cli/settings.h"
 #include "output/svg_plot.h"
 #include "precision/noise_kind.h"
+#include "precision/noise_model.h"
 #include "run_kova.h"
 
 namespace {
@@ -305,12 +306,12 @@ TEST(SvgFits, NoiseBarsSpanOneStandardDeviation)
     const struct {
         NoiseKind kind;
         float A, height, snr;
-        size_t bars;  // the first of ratios to the first spectrum has none
+        size_t bars;
     } cases[] = {
         {NoiseKind::ReferenceRatios, 0.8f, 1e6f, 10.0f, 5},
         {NoiseKind::ReferenceRatios, -0.8f, -1e6f, -10.0f, 5},
         {NoiseKind::HeightUnits, 2e5f, 3e5f, 20.0f, 5},
-        {NoiseKind::FirstRatios, 1.0f, 1e6f, 8.0f, 4},
+        {NoiseKind::FirstRatios, 1.0f, 1e6f, 8.0f, 5},
     };
     for (const auto &c : cases) {
         PlotPeak p = exactFit(c.A, 300.0f, tau);

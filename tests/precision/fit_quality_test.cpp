@@ -39,7 +39,9 @@ TEST(ChiSquareProbability, MatchesTheTables)
 }
 
 // The sum written out by hand for each kind, at a fit that misses the
-// points by known amounts.
+// points by known amounts: every point counts, the first of ratios to the
+// first spectrum too, against NOISE / |HEIGHT| for ratios and NOISE for
+// values in HEIGHT's units.
 TEST(ChiSquare, SumsSquaredResidualsOverEachPointsNoise)
 {
     const std::vector<float> tau = defaultDelays;
@@ -53,16 +55,17 @@ TEST(ChiSquare, SumsSquaredResidualsOverEachPointsNoise)
     auto residual = [&](int k) {
         return A * std::sin((J * PI) * static_cast<double>(tau[k])) - static_cast<double>(a[k]);
     };
-    double reference = 0, height = 0, first = 0;
+    double ratios = 0, height = 0;
     for (int k = 0; k < 3; ++k) {
-        reference += std::pow(residual(k) / 0.1, 2);  // |A| / S/N
-        height += std::pow(residual(k) / 2e4, 2);     // HEIGHT / S/N
-        if (k > 0)
-            first += std::pow(residual(k) / pointSigma(NoiseKind::FirstRatios, peak, tau, k), 2);
+        ratios += std::pow(residual(k) / 0.05, 2);  // 1 / S/N
+        height += std::pow(residual(k) / 2e4, 2);   // HEIGHT / S/N
     }
-    EXPECT_NEAR(chiSquare(data, NoiseKind::ReferenceRatios, peak), reference, 1e-9 * reference);
+    EXPECT_NEAR(chiSquare(data, NoiseKind::ReferenceRatios, peak), ratios, 1e-9 * ratios);
+    EXPECT_NEAR(chiSquare(data, NoiseKind::FirstRatios, peak), ratios, 1e-9 * ratios);
     EXPECT_NEAR(chiSquare(data, NoiseKind::HeightUnits, peak), height, 1e-9 * height);
-    EXPECT_NEAR(chiSquare(data, NoiseKind::FirstRatios, peak), first, 1e-9 * first);
+    EXPECT_NEAR(chiSquare(data, NoiseKind::FirstRatios, PeakNoise{A, J, -4e5, -20.0}), ratios,
+                1e-9 * ratios)
+        << "a negative peak's noise is as large";
     EXPECT_TRUE(std::isnan(chiSquare(data, NoiseKind::HeightUnits, PeakNoise{A, J, 4e5, INFINITY})))
         << "without -noise there is no chi2";
 }

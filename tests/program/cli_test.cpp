@@ -234,7 +234,7 @@ const std::string oneReport =
     "Assignment:    1  RMS:    0.001  S/N:   20.00 A:     0.987 J:   290.111\n";
 const std::string oneTsv =
     "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\tchi2\n"
-    "1\t1\t1\t100000\t20\t0.00119827152\t0.987269998\t290.11145\t0\t0.00176774594\n";
+    "1\t1\t1\t100000\t20\t0.00119827152\t0.987269998\t290.11145\t0\t0.00172302558\n";
 const std::string nothingFitted = "Note: no assigned peak line was fitted\n";
 const std::string seed1Summary = "S/N:   20.00    ERR_A:    0.050    ERR_J:    2.509\n";
 
@@ -325,7 +325,7 @@ const RunCase delayWarningCases[] = {
     {"WarningOnStandardErrorWithTsv",
      {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "1.93", "3.73", "7.22", "--tsv"},
      "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\tchi2\n"
-     "1\t1\t1\t100000\t20\t0.059518598\t-0.925385177\t268.127869\t1\t4.96411228\n",
+     "1\t1\t1\t100000\t20\t0.059518598\t-0.925385177\t268.127869\t1\t4.25095654\n",
      "Warning: -tau 1.93 3.73 7.22" + millis +
          "Note: 1 of 1 fits were repeated in normalised units (the fit from A = 1.1, J = 260 "
          "stopped short of the minimum)\n" +
@@ -678,7 +678,8 @@ const RunCase searchCases[] = {
       "--tsv"},
      oneTsv,
      "Note: the intensities are taken as ratios to a reference spectrum (--intensities); their "
-     "noise as |A| / S/N at every point\n",
+     "noise as -noise / HEIGHT at every ratio (1 / S/N), with the reference's own noise shared "
+     "by all\n",
      0},
     {"KindUnknown",
      {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "--intensities", "first"},
@@ -837,7 +838,7 @@ const RunCase mistakeCases[] = {
      {"kova", "-tab", "{dir}/one.tab", "-noise", "-200000", "--mc", "--seed", "1", "--tsv"},
      "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\terr_A\terr_J\talias\tchi2\n"
      "1\t1\t1\t100000\t-0.5\t0.00119827152\t0.987269998\t290.11145\t0\tnan\tnan\tnan\t"
-     "1.1048412e-06\n",
+     "1.07689107e-06\n",
      "kova: warning: -noise -200000 is negative: the S/N column is HEIGHT / -200000, the "
      "signal-to-noise ratio with its sign turned\n"
      "Warning: assignment 1: S/N -0.50 is below 1 in size: the noise is larger than the signal, "
