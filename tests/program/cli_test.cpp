@@ -150,6 +150,11 @@ const std::string peakFields =
     "    1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 +1.0e+05 1 1 1 "
     "1 1 1 1 0.97 -0.25 0.29";
 const std::string onePeak = peakFields + "\n";
+// A negative peak, A = -3e4, J = 300 Hz, at the default delays, in HEIGHT's
+// units.
+const std::string negativePeak =
+    "    1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 -3.0e+04 1 1 1 "
+    "1 1 1 1 -29080.8 10956.1 -14945.6\n";
 const std::string fourDelays = peakFields + " -0.40\n";
 
 // The same peak at six delays, 1.93 to 10.8 ms: after the 33 classic
@@ -174,6 +179,7 @@ bool writeFixtures(const TempDir &dir)
     for (const char *name : {"one.tab", "my peaks.tab", "run -err 5.tab"})
         dir.write(name, onePeak);
     dir.write("four.tab", fourDelays);
+    dir.write("negative.tab", negativePeak);
     dir.write("six.tab", sixClassic);
     dir.write("six.ser", sixSeries);
     dir.write("named.tab", classicVars + " I0 I1 I2\n" + onePeak);
@@ -688,6 +694,23 @@ const RunCase searchCases[] = {
      1},
 };
 INSTANTIATE_TEST_SUITE_P(Search, CliRun, testing::ValuesIn(searchCases), caseName);
+
+// A negative peak is reported with its sign in A and J above 0 (the classic
+// fit ends at (30000, -300), the same curve); every other digit is the
+// classic fit's.
+const RunCase signCases[] = {
+    {"NegativePeakKeepsItsSignInA",
+     {"kova", "-tab", "{dir}/negative.tab", "-noise", "1500"},
+     "Assignment:    1  RMS:    0.012  S/N:  -20.00 A: -30000.020 J:   300.000\n",
+     "",
+     0},
+    {"NegativePeakOfTheSearch",
+     {"kova", "-tab", "{dir}/negative.tab", "-noise", "1500", "--j-range", "50,700"},
+     "Assignment:    1  RMS:    0.154  S/N:  -20.00 A: -30000.043 J:   300.000\n",
+     "",
+     0},
+};
+INSTANTIATE_TEST_SUITE_P(Signs, CliRun, testing::ValuesIn(signCases), caseName);
 std::string stray(const std::string &word, const std::string &meant)
 {
     return "kova: warning: \"" + word + "\" is not an option (did you mean " + meant + "?)\n";
