@@ -63,6 +63,22 @@ void warnWithoutPrecision(const FitTable &fits, std::FILE *messages, std::FILE *
     }
 }
 
+// Peak lines whose intensities are all the same were not fitted: by name.
+void noteWithoutSignal(const TableRun &run, std::FILE *notes)
+{
+    std::string list;
+    for (const std::string &name : run.namedWithoutSignal)
+        list += (list.empty() ? "" : ", ") + name;
+    const long more = run.withoutSignal - static_cast<long>(run.namedWithoutSignal.size());
+    if (more > 0)
+        list += " and " + std::to_string(more) + " more";
+    std::fprintf(notes,
+                 "Note: %ld peak %s no signal (every intensity the same, or 0) and %s not "
+                 "fitted: %s\n",
+                 run.withoutSignal, run.withoutSignal == 1 ? "line has" : "lines have",
+                 run.withoutSignal == 1 ? "was" : "were", list.c_str());
+}
+
 // The kind of the table's intensities: the one --intensities names, else
 // the one the reported peaks look like.
 NoiseKind intensityKind(const FitTable &fits, const Settings &settings)
@@ -266,6 +282,8 @@ StageEnd peakTableStage(const Settings &settings, const TableStreams &streams)
                         "; kova fits 3D CBCACONH-J tables");
     if (run.end.outcome == TableEnd::Outcome::Unreadable)
         return stopWith("Error: " + name + " " + run.end.why);
+    if (run.withoutSignal > 0)
+        noteWithoutSignal(run, streams.notes);
     if (run.fitted == 0)
         std::fputs("Note: no assigned peak line was fitted\n", streams.notes);
     if (run.refits > 0)

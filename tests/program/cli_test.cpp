@@ -74,7 +74,7 @@ const CliCase cliCases[] = {
     {"TablePrefixOfLongerWord", {"kova", "-table", missing}, openError(missing), 1},
     {"TableNamedLikeAnOption", {"kova", "-tab", "-noise", "5"}, openError("-noise"), 1},
     {"TableNameContainingTau",
-     {"kova", "-tab", "/nonexistent/peaks-tau.tab", "-tau", "1", "2", "3"},
+     {"kova", "-tab", "/nonexistent/peaks-tau.tab", "-tau", "0.001", "0.002", "0.003"},
      openError("/nonexistent/peaks-tau.tab"),
      1},
     {"TableNameContainingErr",
@@ -180,6 +180,11 @@ bool writeFixtures(const TempDir &dir)
         dir.write(name, onePeak);
     dir.write("four.tab", fourDelays);
     dir.write("negative.tab", negativePeak);
+    dir.write("flat.tab",
+              negativePeak + "    2 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 +1.0e+05 1 1 1 "
+                             "1 7 1 1 0 0 0\n"
+                             "    3 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 +1.0e+05 1 1 1 "
+                             "1 8 1 1 0.5 0.5 0.5\n");
     dir.write("six.tab", sixClassic);
     dir.write("six.ser", sixSeries);
     dir.write("named.tab", classicVars + " I0 I1 I2\n" + onePeak);
@@ -303,51 +308,83 @@ const RunCase halfReadCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(HalfRead, CliRun, testing::ValuesIn(halfReadCases), caseName);
 
-const std::string millis = ": delays are in seconds; these look like milliseconds\n";
+const std::string twoMsFold =
+    "Warning: -tau 0.002 0.004 0.008: every delay is a multiple of 2 ms, so J from 300 to 700 Hz "
+    "and 1000 - J fit alike; no fit tells them apart at any S/N (in a series still to record, "
+    "move a delay off that grid)\n";
+const std::string refusedMilliseconds =
+    ": at these delays the sine runs through 2.35e+03 periods across J from 50 to 700 Hz: every "
+    "J has others a few hertz away that fit as well; delays are in seconds: did you mean ";
 
-// Delays that cannot be seconds: one warning before anything else; the run
-// goes on.
+// Delays that fold J: one warning on standard error before anything else,
+// and standard output as it was (the classic -err line too); the run goes
+// on. Delays that cannot measure J at all stop the run with the likely fix.
 const RunCase delayWarningCases[] = {
     {"TauInMilliseconds",
      {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "1.93", "3.73", "7.22"},
-     "Warning: -tau 1.93 3.73 7.22" + millis +
-         "Note: 1 of 1 fits were repeated in normalised units (the fit from A = 1.1, J = 260 "
-         "stopped short of the minimum)\n"
-         "Assignment:    1  RMS:    0.060  S/N:   20.00 A:    -0.925 J:   268.128\n",
+     "kova: -tau 1.93 3.73 7.22" + refusedMilliseconds + "-tau 0.00193 0.00373 0.00722?\n",
      "",
+     1},
+    {"FoldingTauWarnsOnStandardError",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "0.002", "0.004", "0.008"},
+     "Assignment:    1  RMS:    0.053  S/N:   20.00 A:     0.975 J:   263.840\n",
+     twoMsFold,
      0},
     // A run that stops at once is told only why.
     {"NoWarningBeforeTheOpenError",
-     {"kova", "-tab", missing, "-tau", "1.93", "3.73", "7.22"},
+     {"kova", "-tab", missing, "-tau", "0.002", "0.004", "0.008"},
      openError(missing),
      "kova: cannot open " + missing + ": No such file or directory\n",
      1},
     {"WarningBeforeTheTablesOwnWarnings",
-     {"kova", "-tab", "{dir}/short.tab", "-noise", "5000", "-tau", "1.93", "3.73", "7.22"},
-     "Warning: -tau 1.93 3.73 7.22" + millis +
-         "Warning: line 2: has only 3 of 36 fields, line not fitted\n",
-     nothingFitted,
+     {"kova", "-tab", "{dir}/short.tab", "-noise", "5000", "-tau", "0.002", "0.004", "0.008"},
+     "Warning: line 2: has only 3 of 36 fields, line not fitted\n",
+     twoMsFold + nothingFitted,
      0},
     {"WarningOnStandardErrorWithTsv",
-     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "1.93", "3.73", "7.22", "--tsv"},
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "0.002", "0.004", "0.008",
+      "--tsv"},
      "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\tchi2\n"
-     "1\t1\t1\t100000\t20\t0.059518598\t-0.925385177\t268.127869\t1\t4.25095654\n",
-     "Warning: -tau 1.93 3.73 7.22" + millis +
-         "Note: 1 of 1 fits were repeated in normalised units (the fit from A = 1.1, J = 260 "
-         "stopped short of the minimum)\n" +
-         referenceNote,
+     "1\t1\t1\t100000\t20\t0.0529197901\t0.97496146\t263.8396\t0\t3.360605\n",
+     twoMsFold + referenceNote,
      0},
-    {"ErrorSimulationWarnsToo",
-     {"kova", "-err", "20", "--seed", "1", "-tau", "1.93", "3.73", "7.22"},
-     "Warning: -tau 1.93 3.73 7.22" + millis +
-         "S/N:   20.00    ERR_A:    0.351    ERR_J:    0.002\n",
-     "",
+    {"ErrorSimulationKeepsItsLine",
+     {"kova", "-err", "20", "--seed", "1", "-tau", "0.002", "0.004", "0.008"},
+     "S/N:   20.00    ERR_A:    0.043    ERR_J:    4.877\n",
+     twoMsFold,
+     0},
+    {"SmallFoldIsANote",
+     {"kova", "-err", "20", "--seed", "1", "--delays", "0.0015,0.003,0.0045,0.006,0.0075,0.009"},
+     "S/N:   20.00    ERR_A:    0.027    ERR_J:    1.695\n",
+     "Note: --delays 0.0015,0.003,0.0045,0.006,0.0075,0.009: every delay is a multiple of 1.5 ms, "
+     "so J from 633 to 700 Hz and 1333 - J fit alike\n",
      0},
     {"DelaysListInMilliseconds",
      {"kova", "-err", "20", "--seed", "1", "--delays", "1.93,3.73,7.22"},
-     "Warning: --delays 1.93,3.73,7.22" + millis +
-         "S/N:   20.00    ERR_A:    0.351    ERR_J:    0.002\n",
+     "kova: --delays 1.93,3.73,7.22" + refusedMilliseconds + "--delays 0.00193,0.00373,0.00722?\n",
      "",
+     1},
+    {"DelaysAMillionTimesTooShort",
+     {"kova", "-err", "10", "--delays", "1.93e-9,3.73e-9,7.22e-9"},
+     "kova: --delays 1.93e-09,3.73e-09,7.22e-09: at these delays no J up to 700 Hz turns the "
+     "sine by more than 1.6e-05 radians: every curve is a straight line through zero, and A J is "
+     "all the points measure; delays are in seconds: did you mean "
+     "--delays 0.00193,0.00373,0.00722?\n",
+     "",
+     1},
+    {"DelaysFarTooLong",
+     {"kova", "-err", "10", "--delays", "1e30,2e30,3e30"},
+     "kova: --delays 1e+30,2e+30,3e+30: at these delays the sine runs through 9.75e+32 periods "
+     "across J from 50 to 700 Hz: every J has others a few hertz away that fit as well; delays "
+     "are in seconds: did you mean --delays 0.001,0.002,0.003?\n",
+     "",
+     1},
+    // A window of J that suits long delays lets them be.
+    {"WindowThatSuitsTheDelays",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "1.93", "3.73", "7.22",
+      "--j-range", "0.05,0.4"},
+     "Assignment:    1  RMS:    0.001  S/N:   20.00 A:     0.987 J:     0.290\n",
+     "Warning: -tau 1.93 3.73 7.22: delays are in seconds; these look like milliseconds\n",
      0},
 };
 INSTANTIATE_TEST_SUITE_P(DelayWarnings, CliRun, testing::ValuesIn(delayWarningCases), caseName);
@@ -711,6 +748,18 @@ const RunCase signCases[] = {
      0},
 };
 INSTANTIATE_TEST_SUITE_P(Signs, CliRun, testing::ValuesIn(signCases), caseName);
+
+// Peaks whose intensities are all 0 or all the same have no signal: named on
+// standard error and not fitted, with or without --mc.
+const RunCase signalCases[] = {
+    {"PeaksWithoutSignalAreNamed",
+     {"kova", "-tab", "{dir}/flat.tab", "-noise", "1500"},
+     "Assignment:    1  RMS:    0.012  S/N:  -20.00 A: -30000.020 J:   300.000\n",
+     "Note: 2 peak lines have no signal (every intensity the same, or 0) and were not fitted: "
+     "line 2 (7), line 3 (8)\n",
+     0},
+};
+INSTANTIATE_TEST_SUITE_P(Signal, CliRun, testing::ValuesIn(signalCases), caseName);
 std::string stray(const std::string &word, const std::string &meant)
 {
     return "kova: warning: \"" + word + "\" is not an option (did you mean " + meant + "?)\n";
