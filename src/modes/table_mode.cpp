@@ -206,6 +206,36 @@ void noteMismatches(const FitTable &fits, int dof, const Settings &settings, std
                  static_cast<double>(settings.jRange->hi));
 }
 
+// When the fits scatter about their curves by clearly more or less than
+// -noise allows, both noise levels and what each means for the error bars.
+void noteImpliedNoise(const FitTable &fits, int dof, float NOISE, std::FILE *err)
+{
+    std::vector<double> chi2;
+    for (size_t k = 0; k < fits.reported(); ++k)
+        chi2.push_back(fits.reportedRecord(k).chi2);
+    const ImpliedNoise implied = impliedNoise(chi2, dof);
+    if (!implied.told)
+        return;
+    const double given = std::fabs(static_cast<double>(NOISE));
+    const double level = given * implied.ratio;
+    std::fprintf(err,
+                 "Note: the fits scatter as noise of %.3g would, %.2g times -noise %g (pooled chi2 "
+                 "%.4g over %ld degrees of freedom, %zu peaks): ",
+                 level, implied.ratio, given, implied.chi2, implied.dof, implied.peaks);
+    if (implied.ratio > 1.0)
+        std::fprintf(err,
+                     "if %.3g is the spectra's noise, ERR_A, ERR_J and the noise bars are %.2g "
+                     "times too small and chi2 flags sound fits; if -noise is right, the fits "
+                     "miss their peaks (check the delays and the intensity columns)\n",
+                     level, implied.ratio);
+    else
+        std::fprintf(err,
+                     "if %.3g is the spectra's noise, ERR_A, ERR_J and the noise bars are %.2g "
+                     "times too wide and chi2 cannot flag a fit that misses; if -noise is right, "
+                     "the points lie closer to their curves than noise allows\n",
+                     level, 1.0 / implied.ratio);
+}
+
 std::vector<Precision> precisionOf(const FitTable &fits, const Settings &settings, NoiseKind kind)
 {
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
@@ -312,6 +342,8 @@ StageEnd peakTableStage(const Settings &settings, const TableStreams &streams)
                    streams.notes);
     noteWindowEdges(fits, settings.tau, searchWindow(settings.tau.size(), settings.jRange),
                     settings.jRange.has_value(), streams.notes);
+    noteImpliedNoise(fits, fitDegreesOfFreedom(static_cast<int>(settings.tau.size())),
+                     settings.NOISE, streams.notes);
     if (settings.plotFile.empty())
         return wentOn();
     FitsPicture about;

@@ -3,6 +3,8 @@
 #ifndef KOVA_FIT_QUALITY_H
 #define KOVA_FIT_QUALITY_H
 
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "fit/fit.h"
@@ -21,5 +23,26 @@ inline int fitDegreesOfFreedom(int n)
 
 // Below this probability a fit is taken not to match the noise.
 constexpr double mismatchProbability = 0.001;
+
+// The chi2 whose upper tail with `dof` degrees of freedom has probability
+// `tail` (0 < tail < 1), by bisection of chiSquareProbability.
+double chiSquareQuantile(double tail, int dof);
+
+// The noise level a table's fits imply, as a multiple of the one given:
+// sqrt(S / D) for the pooled chi2 S of the peaks over their D degrees of
+// freedom. Peaks far off their fit (misassigned, overlapped) would swamp
+// it, so those whose chi2 lies beyond the 1e-6 tail of the noise the
+// median chi2 implies are left out of the pool.
+struct ImpliedNoise {
+    double ratio = NAN;     // implied / given
+    double chi2 = 0.0;      // S
+    long dof = 0;           // D
+    std::size_t peaks = 0;  // pooled
+    // Whether the pool tells a ratio beyond noiseRatioTold either way: S
+    // has a probability below mismatchProbability under the given noise.
+    bool told = false;
+};
+constexpr double noiseRatioTold = 1.5;
+ImpliedNoise impliedNoise(const std::vector<double> &chi2, int dof);
 
 #endif
