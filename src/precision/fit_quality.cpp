@@ -97,7 +97,8 @@ ImpliedNoise impliedNoise(const std::vector<double> &chi2, int dof)
     implied.ratio = std::sqrt(implied.chi2 / static_cast<double>(implied.dof));
     const int D = static_cast<int>(implied.dof);
     const double upper = chiSquareProbability(implied.chi2, D);
-    implied.told = (implied.ratio > noiseRatioTold && upper < mismatchProbability) ||
-                   (implied.ratio < 1.0 / noiseRatioTold && 1.0 - upper < mismatchProbability);
+    implied.told = implied.peaks >= minPeaksTold &&
+                   ((implied.ratio > noiseRatioTold && upper < mismatchProbability) ||
+                    (implied.ratio < 1.0 / noiseRatioTold && 1.0 - upper < mismatchProbability));
     return implied;
 }

@@ -38,11 +38,13 @@ struct ImpliedNoise {
     double chi2 = 0.0;      // S
     long dof = 0;           // D
     std::size_t peaks = 0;  // pooled
-    // Whether the pool tells a ratio beyond noiseRatioTold either way: S
-    // has a probability below mismatchProbability under the given noise.
+    // Whether the pool tells a ratio beyond noiseRatioTold either way: at
+    // least minPeaksTold peaks pooled, and S has a probability below
+    // mismatchProbability under the given noise.
     bool told = false;
 };
 constexpr double noiseRatioTold = 1.5;
+constexpr std::size_t minPeaksTold = 8;
 ImpliedNoise impliedNoise(const std::vector<double> &chi2, int dof);
 
 #endif
