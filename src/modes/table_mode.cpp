@@ -240,7 +240,7 @@ std::vector<Precision> precisionOf(const FitTable &fits, const Settings &setting
 {
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     const TrialDesign design{settings.tau, searchWindow(settings.tau.size(), settings.jRange),
-                             kind};
+                             NoiseModel(kind, settings.referenceNoise)};
     return peaksPrecision(fits, design, seedBase(givenSeed(settings)), threads,
                           terminalProgress("--mc", fits.reported(), "peaks"));
 }

@@ -149,3 +149,20 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KindErrorBars, testing::ValuesIn(mcCases),
                          [](const testing::TestParamInfo<McCase> &i) { return i.param.name; });
 
 }  // namespace
+
+// A reference taken as exact leaves ERR_A to the points' noise alone; one
+// recorded as the series' spectra adds its own, shared by every ratio.
+TEST(ReferenceNoise, WidensOnlyTheErrorOfA)
+{
+    FitRecord r;
+    r.A = 0.9f, r.J = 300.0f, r.height = 20.0f, r.snr = 20.0f;
+    const std::vector<float> tau = defaultDelays;
+    const Precision exact = peakPrecision(
+        r, 1, TrialDesign{tau, std::nullopt, NoiseModel(NoiseKind::ReferenceRatios, 0.0)}, 1);
+    const Precision recorded = peakPrecision(
+        r, 1, TrialDesign{tau, std::nullopt, NoiseModel(NoiseKind::ReferenceRatios, 1.0)}, 1);
+    // sqrt(errA^2 + (A / S/N)^2): the reference moves A by its relative noise.
+    const double want = std::sqrt(std::pow(exact.errA, 2) + std::pow(0.9 / 20.0, 2));
+    EXPECT_NEAR(recorded.errA / want, 1.0, 0.1);
+    EXPECT_NEAR(recorded.errJ / exact.errJ, 1.0, 0.05) << "J does not see a common factor";
+}

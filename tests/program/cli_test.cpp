@@ -729,6 +729,17 @@ const RunCase searchCases[] = {
      "kova: --intensities takes first-ratios, reference-ratios or height-units, not \"first\"\n",
      "",
      1},
+    {"ReferenceNoiseNegative",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "--reference-noise", "-1"},
+     "kova: --reference-noise takes a number F >= 0, the reference's noise as a multiple of "
+     "-noise, not \"-1\"\n",
+     "",
+     1},
+    {"ReferenceNoiseTakenAsExact",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "--reference-noise", "0"},
+     oneReport,
+     "",
+     0},
 };
 INSTANTIATE_TEST_SUITE_P(Search, CliRun, testing::ValuesIn(searchCases), caseName);
 
