@@ -197,7 +197,9 @@ with tempfile.TemporaryDirectory() as work:
             A = abs(float(row["A"]))
             lengths = bar_lengths(panel)
             if kind == "first":
-                assert len(lengths) == 3, "the first ratio is exact: no bar"
+                # The first spectrum's noise is on the first point too, in
+                # HEIGHT x ratio: 1 / S/N on every point, as for a reference.
+                assert len(lengths) == 4 and max(lengths) - min(lengths) < 0.01, lengths
             elif kind == "height":
                 assert len(lengths) == 4 and all(
                     abs(l - 2 * noise / A) < 0.01 * 2 * noise / A + 0.3 / pixels_per_unit(panel)
