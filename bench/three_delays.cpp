@@ -121,7 +121,8 @@ int main(int argc, char **argv)
                     r.height = kind == NoiseKind::HeightUnits ? static_cast<float>(r.A * first)
                                                               : std::fabs(r.A);
                     g.seed(static_cast<std::uint32_t>(state >> 32));
-                    drawTrial(kind, r, d.tau, nullptr, &g, a.data());
+                    drawTrialPoints(NoiseModel(kind), PeakNoise{r.A, r.J, r.height, r.snr}, d.tau,
+                                    &g, a.data());
                     const FitData data{d.tau.data(), a.data(), n};
                     const PointNoise noise{kind, r.height, r.snr};
                     const PeakFit classic = onBranchOf(classicFit(data), 1.0f);

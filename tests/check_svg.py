@@ -127,12 +127,14 @@ with tempfile.TemporaryDirectory() as work:
         assert framed == (1 if alias_flag or chi2_flag else 0), (alias, chi2)
         flagged += framed
 
-        # Ratios to a reference: |A| / S/N on every point, divided by |A|.
+        # Ratios to a reference: -noise / HEIGHT (1 / S/N) on every point,
+        # divided by |A|.
         lengths = bar_lengths(panel)
         assert len(lengths) == 3, lengths
         for length in lengths:
-            assert abs(length - 2 / snr) < 0.01 * 2 / snr + 0.3 / pixels_per_unit(panel), \
-                (length, snr)
+            want = 2 / abs(snr * A)
+            assert abs(length - want) < 0.01 * want + 0.3 / pixels_per_unit(panel), \
+                (length, snr, A)
         assert len(panel.findall(SVG + "polyline")) == 1
     legend = " ".join(t.text for t in of_class(root, "text", "legend"))
     assert "ALIAS above 5 %" in legend and "chi2 probability below 0.001" in legend \
@@ -195,7 +197,9 @@ with tempfile.TemporaryDirectory() as work:
             A = abs(float(row["A"]))
             lengths = bar_lengths(panel)
             if kind == "first":
-                assert len(lengths) == 3, "the first ratio is exact: no bar"
+                # The first spectrum's noise is on the first point too, in
+                # HEIGHT x ratio: 1 / S/N on every point, as for a reference.
+                assert len(lengths) == 4 and max(lengths) - min(lengths) < 0.01, lengths
             elif kind == "height":
                 assert len(lengths) == 4 and all(
                     abs(l - 2 * noise / A) < 0.01 * 2 * noise / A + 0.3 / pixels_per_unit(panel)

@@ -69,9 +69,15 @@ inline Propagated propagatedErrors(double A, double J, double SN,
 // The same propagation for the half-width of the central 68 %, which is
 // what --mc reports: the noise is raised-cosine, not normal, and its
 // central 68 % is some 6 per cent wider than its standard deviation, so
-// the linearised A and J are drawn here from the noise itself.
-inline Propagated propagatedSpread(double A, double J, double snr)
+// the linearised A and J are drawn here from the noise itself. The noise
+// of each point is `pointNoise` (|A| unless given) over S/N; with
+// `referenceNoise` F, the points are also divided by a reference of 1 with
+// noise F / S/N, which moves A by -A times that noise.
+inline Propagated propagatedSpread(double A, double J, double snr, double pointNoise = NAN,
+                                   double referenceNoise = 0.0)
 {
+    if (std::isnan(pointNoise))
+        pointNoise = std::fabs(A);
     const Sensitivity s = sensitivityOf(A, J);
     Generator g;
     g.seed(1);
@@ -79,9 +85,12 @@ inline Propagated propagatedSpread(double A, double J, double snr)
     for (int i = 0; i < 100000; ++i) {
         double da = 0, dj = 0;
         for (size_t k = 0; k < s.dA.size(); ++k) {
-            const double noise = A * static_cast<double>(grand(static_cast<float>(snr), &g));
+            const double noise =
+                pointNoise * static_cast<double>(grand(static_cast<float>(snr), &g));
             da += s.dA[k] * noise, dj += s.dJ[k] * noise;
         }
+        if (referenceNoise != 0.0)
+            da -= A * referenceNoise * static_cast<double>(grand(static_cast<float>(snr), &g));
         a.push_back(da), j.push_back(dj);
     }
     return {centralSpread(a), centralSpread(j)};

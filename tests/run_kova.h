@@ -29,7 +29,8 @@ RunResult runKovaWith(const std::vector<std::string> &argv, const RunSetup &setu
 // where the noise enters what is written (--mc, --tsv, --plot).
 inline const std::string referenceNote =
     "Note: the intensities are taken as ratios to a reference spectrum (the first is neither 1 "
-    "on every peak nor of HEIGHT's size); their noise as |A| / S/N at every point\n";
+    "on every peak nor of HEIGHT's size); their noise as -noise / HEIGHT at every ratio (1 / S/N), "
+    "with the reference's own noise shared by all\n";
 
 // The warning after the report when more than a fifth of the fits do not
 // match the noise.

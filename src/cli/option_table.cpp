@@ -69,6 +69,12 @@ const OptionRow rows[] = {
            "read the lists as sparky, xpk, ccpn, nef or pipe", tableRun),
     valued("--intensity", "KIND", "height or volume", takeIntensity,
            "fit the lists' heights (height, the default) or volumes", tableRun),
+    valued("--reference-noise", "F",
+           "a number F >= 0, the reference's noise as a multiple of -noise", takeReferenceNoise,
+           "a ratio table's reference's noise as a multiple of\n"
+           "-noise: 1 (default) as recorded as the series' spectra,\n"
+           "1/sqrt(M) with M times their scans, 0 taken as exact",
+           tableRun),
     valued("--j-scan", "LO,HI", "two numbers LO,HI in Hz with 0 < LO < HI", takeJScan,
            "with -err: ERR_A, ERR_J and ALIAS at each J from LO to HI Hz", planningRun),
     valued("--j-step", "HZ", "a number of Hz above 0", takeJStep,

@@ -163,6 +163,18 @@ std::string takeIntensities(const OptionRow &row, const std::string &text, LongO
     return "";
 }
 
+std::string takeReferenceNoise(const OptionRow &row, const std::string &text, LongOptionPass *pass)
+{
+    float f = 0.0f;
+    if (readNumberWord(text, &f) != NumberWord::Number || !std::isfinite(f) || !(f >= 0.0f))
+        return notItsValue(row, text);
+    if (!pass->referenceNoiseText.empty() && pass->settings->referenceNoise != f)
+        return givenTwice("--reference-noise", pass->referenceNoiseText, text);
+    pass->settings->referenceNoise = f;
+    pass->referenceNoiseText = text;
+    return "";
+}
+
 std::string takePlotColumns(const OptionRow &row, const std::string &text, LongOptionPass *pass)
 {
     const bool digits = !text.empty() && text.size() <= 4 &&

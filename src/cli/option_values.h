@@ -13,7 +13,7 @@
 // written, for the message about a repeat.
 struct LongOptionPass {
     Settings *settings = nullptr;
-    std::string seedText, plotText, delaysText, jRangeText, intensitiesText;
+    std::string seedText, plotText, delaysText, jRangeText, intensitiesText, referenceNoiseText;
     std::string seriesText, listsText, listFormatText, intensityText;
 };
 
@@ -22,6 +22,10 @@ std::string takePlot(const OptionRow &row, const std::string &file, LongOptionPa
 std::string takeDelays(const OptionRow &row, const std::string &list, LongOptionPass *pass);
 std::string takeJRange(const OptionRow &row, const std::string &text, LongOptionPass *pass);
 std::string takeIntensities(const OptionRow &row, const std::string &text, LongOptionPass *pass);
+// "0.5": a ratio table's reference's noise as a multiple of -noise (1 for a
+// reference recorded as the series' spectra, 1 / sqrt(M) with M times their
+// scans, 0 for one taken as exact).
+std::string takeReferenceNoise(const OptionRow &row, const std::string &text, LongOptionPass *pass);
 std::string takePlotColumns(const OptionRow &row, const std::string &text, LongOptionPass *pass);
 std::string takeJScan(const OptionRow &row, const std::string &text, LongOptionPass *pass);
 std::string takeJStep(const OptionRow &row, const std::string &text, LongOptionPass *pass);

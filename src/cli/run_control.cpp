@@ -118,9 +118,22 @@ bool readTau(const ClassicLine &line, Settings *settings, std::string *problem)
 // Delays that no series measures A and J from, whichever option gave them.
 bool checkDelaySet(const Settings &settings, std::string *problem)
 {
-    const std::string why = delaySetProblem(settings.tau);
-    if (why.empty())
-        return true;
+    std::string why = delaySetProblem(settings.tau);
+    if (why.empty()) {
+        const JWindow window = settings.jRange ? *settings.jRange : defaultJWindow;
+        why = delayScaleProblem(settings.tau, window.lo, window.hi);
+        if (why.empty())
+            return true;
+        // The likely fix: the same delays in seconds, where those suit J.
+        Settings fixed = settings;
+        const double factor = likelyUnitFactor(settings.tau);
+        for (float &tau : fixed.tau)
+            tau = static_cast<float>(static_cast<double>(tau) * factor);
+        if (factor != 1.0 && delayScaleProblem(fixed.tau, window.lo, window.hi).empty())
+            why += "; delays are in seconds: did you mean " + delaysAsGiven(fixed) + "?";
+        else
+            why += "; give delays in seconds, or a --j-range that suits them";
+    }
     *problem = delaysAsGiven(settings) + ": " + why;
     return false;
 }

@@ -42,10 +42,15 @@ std::string delaysWarning(const Settings &settings)
         return "Warning: " + delaysAsGiven(settings) +
                ": delays are in seconds; these look like milliseconds";
     const JWindow window = settings.jRange ? *settings.jRange : defaultJWindow;
-    const std::string design = delayDesignProblem(settings.tau, window.lo, window.hi);
-    if (!design.empty())
-        return "Warning: " + delaysAsGiven(settings) + ": " + design;
-    return "";
+    const DesignFault fault = delayDesignFault(settings.tau, window.lo, window.hi);
+    if (fault.what.empty())
+        return "";
+    if (fault.share < smallFoldShare)
+        return "Note: " + delaysAsGiven(settings) + ": " + fault.what;
+    return "Warning: " + delaysAsGiven(settings) + ": " + fault.what +
+           (fault.share < 1.0 ? "; no fit tells them apart at any S/N (in a series still to "
+                                "record, move a delay off that grid)"
+                              : "");
 }
 
 }  // namespace
@@ -64,12 +69,15 @@ std::optional<JWindow> tableFitWindow(const Settings &settings, const std::vecto
     return searchWindow(tau, settings.jRange);
 }
 
+std::vector<std::string> delayWarnings(const Settings &settings)
+{
+    const std::string delays = delaysWarning(settings);
+    return delays.empty() ? std::vector<std::string>() : std::vector<std::string>{delays};
+}
+
 std::vector<std::string> runWarnings(const Settings &settings)
 {
     std::vector<std::string> warnings;
-    const std::string delays = delaysWarning(settings);
-    if (!delays.empty())
-        warnings.push_back(delays);
     if (settings.mc && settings.SIM_ERR != 0)
         warnings.push_back("Warning: --mc has no effect with -err");
     if (settings.seedGiven && !settings.mc && settings.SIM_ERR == 0)
@@ -154,6 +162,8 @@ std::vector<std::string> unusedOptionWarnings(const Settings &settings)
 
 void printRunWarnings(const Settings &settings, std::FILE *messages, std::FILE *notes)
 {
+    for (const std::string &warning : delayWarnings(settings))
+        std::fprintf(notes, "%s\n", warning.c_str());
     for (const std::string &warning : runWarnings(settings))
         std::fprintf(messages, "%s\n", warning.c_str());
     for (const std::string &warning : unusedOptionWarnings(settings))

@@ -14,8 +14,14 @@
 // "-tau 1.93 3.73 7.22" or "--delays 1.93,3.73,7.22,10.8".
 std::string delaysAsGiven(const Settings &settings);
 
-// The warning lines, each beginning "Warning: ", without line feeds; none
-// for a run whose delays and long options are all in order.
+// What the delays cannot do, for standard error: delays that cannot be
+// seconds, and designs that fold J in the window (--j-range, or the
+// default): a line beginning "Warning: ", or "Note: " for a fold of less
+// than smallFoldShare of the window; none for sound delays.
+std::vector<std::string> delayWarnings(const Settings &settings);
+
+// The warning lines about long options that have no effect in this run,
+// each beginning "Warning: ", without line feeds.
 std::vector<std::string> runWarnings(const Settings &settings);
 
 // The window the table fit of the run searches at the delays `tau`
@@ -40,9 +46,9 @@ std::vector<std::string> ratioWarnings(const Settings &settings);
 // `kova: warning: -tab has no effect with -err`, for standard error.
 std::vector<std::string> unusedOptionWarnings(const Settings &settings);
 
-// Writes the warnings to `messages`, a line each, and unusedOptionWarnings
-// and ratioWarnings to
-// `notes` (standard error). The modes call it once the run is
+// Writes runWarnings to `messages`, a line each, and delayWarnings,
+// unusedOptionWarnings and ratioWarnings to `notes` (standard error), where
+// they leave a classic run's standard output as it was. The modes call it once the run is
 // sure to go on (the table is open), before they print anything else: a
 // run that stops at once is told only why it stopped.
 void printRunWarnings(const Settings &settings, std::FILE *messages, std::FILE *notes);

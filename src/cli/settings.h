@@ -39,6 +39,9 @@ struct Settings {
     // The command line's words after the program's name, as given: the
     // pictures' headers name the options a picture was made with.
     std::vector<std::string> words;
+    // --reference-noise F: the noise of a ratio table's reference as a
+    // multiple of -noise (1: recorded as the series' spectra; 0: exact).
+    float referenceNoise = 1.0f;
 
     // A series of peak lists, one per spectrum, instead of a table.
     std::string seriesFile;                // --series FILE: delays and lists

@@ -28,7 +28,7 @@ std::string usageLines(const OptionRow &option)
 void printUsage(std::FILE *out)
 {
     std::fputs("Usage: kova -tab TABLE -noise NOISE [-tau T0 T1 T2 | --delays LIST]\n"
-               "            [--j-range LO,HI] [--intensities KIND]\n"
+               "            [--j-range LO,HI] [--intensities KIND] [--reference-noise F]\n"
                "            [--mc] [--seed N] [--tsv] [--plot FILE [--plot-columns N]]\n"
                "  or:  kova --series FILE | --lists A,B,C --delays LIST [-noise NOISE]\n"
                "            [--list-format NAME] [--intensity height|volume]\n"

@@ -42,6 +42,6 @@ PeakFit peakFitFor(const FitData &data, const std::optional<JWindow> &window)
 {
     if (window)
         if (const std::optional<PeakFit> found = searchFit(data, *window))
-            return *found;
-    return classicFit(data);
+            return onBranchOf(*found, 1.0f);
+    return onBranchOf(classicFit(data), 1.0f);
 }

@@ -34,7 +34,8 @@ std::optional<JWindow> searchWindow(const std::vector<float> &tau,
                                     const std::optional<JWindow> &given);
 
 // The search in `window` where there is one and it finds a J, else the
-// classic fit.
+// classic fit; always with J >= 0, the sign carried by A (the experiment
+// measures no sign of J: a negative peak is (-A, J), never (A, -J)).
 PeakFit peakFitFor(const FitData &data, const std::optional<JWindow> &window);
 
 #endif

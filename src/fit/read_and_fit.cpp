@@ -13,9 +13,26 @@
 
 namespace {
 
+// Intensities that are all the same (all 0 included) carry no signal.
+bool withoutSignal(const std::vector<float> &intensity, std::size_t n)
+{
+    for (std::size_t k = 1; k < n; ++k)
+        if (!(intensity[k] == intensity[0]))
+            return false;
+    return true;
+}
+
 void fitPeak(const Peak &peak, long lineNumber, const std::vector<float> &tau,
              const std::optional<JWindow> &window, float NOISE, TableRun *run, std::FILE *messages)
 {
+    if (withoutSignal(peak.intensity, tau.size())) {
+        if (run->namedWithoutSignal.size() < maxNamedWithoutSignal)
+            run->namedWithoutSignal.push_back("line " + std::to_string(lineNumber) + " (" +
+                                              warningText(peak.assignment) + ")");
+        ++run->withoutSignal;
+        ++run->notFitted;
+        return;
+    }
     const FitData data{tau.data(), peak.intensity.data(), static_cast<int>(tau.size())};
     const PeakFit fit = peakFitFor(data, window);
     // Intensities beyond single precision (1e30) or a fit that ran off give

@@ -29,7 +29,13 @@ struct TableRun {
     long fitted = 0;     // peak lines fitted
     long refits = 0;     // of them, fits a normalised fit replaced
     long notFitted = 0;  // peak lines with a warning instead of a fit
+    // Peak lines without signal, not fitted: every intensity the same (0
+    // included), which no sine through zero follows. The first
+    // maxNamedWithoutSignal of them as "line N (ASSIGNMENT)".
+    long withoutSignal = 0;
+    std::vector<std::string> namedWithoutSignal;
 };
+constexpr std::size_t maxNamedWithoutSignal = 20;
 
 // Reads the table to its end, fits every assigned peak line at the delays
 // `tau` (with the search window `window`, see peakFitFor) and writes a warning to `messages` for

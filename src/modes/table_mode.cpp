@@ -65,6 +65,22 @@ void warnWithoutPrecision(const FitTable &fits, std::FILE *messages, std::FILE *
     }
 }
 
+// Peak lines whose intensities are all the same were not fitted: by name.
+void noteWithoutSignal(const TableRun &run, std::FILE *notes)
+{
+    std::string list;
+    for (const std::string &name : run.namedWithoutSignal)
+        list += (list.empty() ? "" : ", ") + name;
+    const long more = run.withoutSignal - static_cast<long>(run.namedWithoutSignal.size());
+    if (more > 0)
+        list += " and " + std::to_string(more) + " more";
+    std::fprintf(notes,
+                 "Note: %ld peak %s no signal (every intensity the same, or 0) and %s not "
+                 "fitted: %s\n",
+                 run.withoutSignal, run.withoutSignal == 1 ? "line has" : "lines have",
+                 run.withoutSignal == 1 ? "was" : "were", list.c_str());
+}
+
 // The kind of the table's intensities: the one --intensities names, else
 // the one the reported peaks look like.
 NoiseKind intensityKind(const FitTable &fits, const Settings &settings)
@@ -87,12 +103,14 @@ void noteIntensityKind(NoiseKind kind, bool given, std::FILE *err)
     case NoiseKind::ReferenceRatios:
         what = "ratios to a reference spectrum";
         why = "the first is neither 1 on every peak nor of HEIGHT's size";
-        noise = "|A| / S/N at every point";
+        noise = "-noise / HEIGHT at every ratio (1 / S/N), with the reference's own noise "
+                "shared by all";
         break;
     case NoiseKind::FirstRatios:
         what = "ratios to the first spectrum";
         why = "the first is 1 on every peak";
-        noise = "the first spectrum's noise, shared by every ratio";
+        noise = "-noise at every HEIGHT x ratio (the first spectrum's intensities), the first's "
+                "shared by every ratio";
         break;
     case NoiseKind::HeightUnits:
         what = "values in HEIGHT's units";
@@ -234,11 +252,41 @@ void noteMismatches(const FitTable &fits, const Settings &settings, std::FILE *e
                  static_cast<double>(settings.jRange->hi));
 }
 
+// When the fits scatter about their curves by clearly more or less than
+// -noise allows, both noise levels and what each means for the error bars.
+void noteImpliedNoise(const FitTable &fits, int dof, float NOISE, std::FILE *err)
+{
+    std::vector<double> chi2;
+    for (size_t k = 0; k < fits.reported(); ++k)
+        chi2.push_back(fits.reportedRecord(k).chi2);
+    const ImpliedNoise implied = impliedNoise(chi2, dof);
+    if (!implied.told)
+        return;
+    const double given = std::fabs(static_cast<double>(NOISE));
+    const double level = given * implied.ratio;
+    std::fprintf(err,
+                 "Note: the fits scatter as noise of %.3g would, %.2g times -noise %g (pooled chi2 "
+                 "%.4g over %ld degrees of freedom, %zu peaks): ",
+                 level, implied.ratio, given, implied.chi2, implied.dof, implied.peaks);
+    if (implied.ratio > 1.0)
+        std::fprintf(err,
+                     "if %.3g is the spectra's noise, ERR_A, ERR_J and the noise bars are %.2g "
+                     "times too small and chi2 flags sound fits; if -noise is right, the fits "
+                     "miss their peaks (check the delays and the intensity columns)\n",
+                     level, implied.ratio);
+    else
+        std::fprintf(err,
+                     "if %.3g is the spectra's noise, ERR_A, ERR_J and the noise bars are %.2g "
+                     "times too wide and chi2 cannot flag a fit that misses; if -noise is right, "
+                     "the points lie closer to their curves than noise allows\n",
+                     level, 1.0 / implied.ratio);
+}
+
 std::vector<Precision> precisionOf(const FitTable &fits, const Settings &settings, NoiseKind kind)
 {
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    const TrialDesign design{settings.tau, tableFitWindow(settings, settings.tau), kind,
-                             settings.jRange};
+    const TrialDesign design{settings.tau, tableFitWindow(settings, settings.tau),
+                             NoiseModel(kind, settings.referenceNoise), settings.jRange};
     return peaksPrecision(fits, design, seedBase(givenSeed(settings)), threads,
                           terminalProgress("--mc", fits.reported(), "peaks"));
 }
@@ -310,6 +358,8 @@ StageEnd peakTableStage(const Settings &settings, const TableStreams &streams)
                         "; kova fits 3D CBCACONH-J tables");
     if (run.end.outcome == TableEnd::Outcome::Unreadable)
         return stopWith("Error: " + name + " " + run.end.why);
+    if (run.withoutSignal > 0)
+        noteWithoutSignal(run, streams.notes);
     if (run.fitted == 0)
         std::fputs("Note: no assigned peak line was fitted\n", streams.notes);
     if (run.refits > 0)
@@ -363,6 +413,8 @@ StageEnd reportFits(const Settings &settings, const TableStreams &streams, FitTa
     noteMismatches(fits, settings, streams.notes);
     noteWindowEdges(fits, settings.tau, searchWindow(settings.tau.size(), settings.jRange),
                     settings.jRange.has_value(), streams.notes);
+    noteImpliedNoise(fits, fitDegreesOfFreedom(static_cast<int>(settings.tau.size())),
+                     settings.NOISE, streams.notes);
     if (settings.plotFile.empty())
         return wentOn();
     FitsPicture about;

@@ -9,6 +9,7 @@
 
 #include "fit/fit_table.h"
 #include "precision/noise_kind.h"
+#include "precision/noise_model.h"
 
 // What the picture of a table's fits says about its run, beside the fits.
 struct FitsPicture {

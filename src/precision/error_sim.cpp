@@ -12,6 +12,7 @@
 #include "precision/basin.h"
 #include "precision/noise.h"
 #include "precision/noise_checked_fit.h"
+#include "precision/noise_model.h"
 #include "precision/peak_mc.h"
 
 namespace {
@@ -36,7 +37,8 @@ void drawPoints(const SimulatedPeak &peak, const FitRecord &r, const std::vector
                 Generator *g, float *points)
 {
     if (peak.kind != NoiseKind::ReferenceRatios) {
-        drawTrial(peak.kind, r, tau, nullptr, g, points);
+        drawTrialPoints(NoiseModel(peak.kind), PeakNoise{r.A, r.J, r.height, r.snr}, tau, g,
+                        points);
         return;
     }
     for (std::size_t i = 0; i < tau.size(); ++i)

@@ -1,25 +1,7 @@
 #include "precision/fit_quality.h"
 
-#include "fit/sine_model.h"
-
+#include <algorithm>
 #include <cmath>
-
-double chiSquare(const FitData &data, NoiseKind kind, const PeakNoise &peak)
-{
-    const std::vector<float> tau(data.tau, data.tau + data.n);
-    double chi2 = 0.0;
-    for (int k = 0; k < data.n; ++k) {
-        const double sigma = pointSigma(kind, peak, tau, k);
-        if (std::isnan(sigma))
-            return NAN;
-        if (sigma == 0.0)
-            continue;
-        const double model = modelAt(peak.A, peak.J, tau[k]);
-        const double r = (model - static_cast<double>(data.a[k])) / sigma;
-        chi2 += r * r;
-    }
-    return chi2;
-}
 
 namespace {
 
@@ -78,4 +60,45 @@ double chiSquareProbability(double chi2, int dof)
     const double a = 0.5 * dof;
     const double x = 0.5 * chi2;
     return x < a + 1.0 ? 1.0 - lowerSeries(a, x) : upperFraction(a, x);
+}
+
+double chiSquareQuantile(double tail, int dof)
+{
+    double lo = 0.0, hi = dof + 10.0;
+    while (chiSquareProbability(hi, dof) > tail)
+        hi *= 2.0;
+    for (int i = 0; i < 200 && hi - lo > 1e-12 * hi; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (chiSquareProbability(mid, dof) > tail ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+ImpliedNoise impliedNoise(const std::vector<double> &chi2, int dof)
+{
+    ImpliedNoise implied;
+    std::vector<double> rated;
+    for (const double c : chi2)
+        if (std::isfinite(c))
+            rated.push_back(c);
+    if (rated.empty() || dof < 1)
+        return implied;
+    std::vector<double> sorted = rated;
+    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    const double scale = *middle / chiSquareQuantile(0.5, dof);
+    const double cut = scale * chiSquareQuantile(1e-6, dof);
+    for (const double c : rated)
+        if (!(scale > 0.0) || c <= cut) {
+            implied.chi2 += c;
+            implied.dof += dof;
+            ++implied.peaks;
+        }
+    implied.ratio = std::sqrt(implied.chi2 / static_cast<double>(implied.dof));
+    const int D = static_cast<int>(implied.dof);
+    const double upper = chiSquareProbability(implied.chi2, D);
+    implied.told = implied.peaks >= minPeaksTold &&
+                   ((implied.ratio > noiseRatioTold && upper < mismatchProbability) ||
+                    (implied.ratio < 1.0 / noiseRatioTold && 1.0 - upper < mismatchProbability));
+    return implied;
 }

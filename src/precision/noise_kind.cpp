@@ -3,30 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fit/fit.h"
-#include "fit/sine_model.h"
-
-double pointSigma(NoiseKind kind, const PeakNoise &peak, const std::vector<float> &tau, int k)
-{
-    if (peak.ownSigma != nullptr && !std::isnan(peak.ownSigma[k]))
-        return peak.ownSigma[k];
-    const double snr = std::fabs(peak.snr);
-    if (!(snr > 0.0) || !std::isfinite(snr))
-        return NAN;
-    switch (kind) {
-    case NoiseKind::ReferenceRatios:
-        return std::fabs(peak.A) / snr;
-    case NoiseKind::HeightUnits:
-        return std::fabs(peak.height) / snr;
-    case NoiseKind::FirstRatios:
-        break;
-    }
-    if (k == 0)
-        return 0.0;
-    auto z = [&](int i) { return modelAt(peak.A, peak.J, tau[i]); };
-    return std::sqrt(z(0) * z(0) + z(k) * z(k)) / snr;
-}
-
 const char *noiseKindName(NoiseKind kind)
 {
     switch (kind) {

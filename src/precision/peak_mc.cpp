@@ -30,12 +30,13 @@ Trials runTrials(const FitRecord &r, std::uint64_t key, const TrialDesign &desig
     const int n = static_cast<int>(tau.size());
     std::vector<float> points(tau.size());
     const FitData data{tau.data(), points.data(), n};
+    const PeakNoise peak{r.A, r.J, r.height, r.snr, ownSigma};
     Generator g;
     Trials t;
     for (int k = 1; k <= trials; ++k) {
         g.seed(trialSeed(base, key, static_cast<std::uint32_t>(k)));
-        drawTrial(design.kind, r, tau, ownSigma, &g, points.data());
-        const PointNoise noise{design.kind, r.height, r.snr};
+        drawTrialPoints(design.noise, peak, tau, &g, points.data());
+        const PointNoise noise{design.noise.kind, r.height, r.snr};
         const PeakFit fit = onBranchOf(fitKnowingNoise(data, design.window, noise), r.J);
         t.A.push_back(fit.A);
         t.J.push_back(fit.J);
@@ -46,49 +47,6 @@ Trials runTrials(const FitRecord &r, std::uint64_t key, const TrialDesign &desig
 }
 
 }  // namespace
-
-void drawTrial(NoiseKind kind, const FitRecord &r, const std::vector<float> &tau,
-               const float *ownSigma, Generator *g, float *points)
-{
-    const int n = static_cast<int>(tau.size());
-    if (ownSigma != nullptr) {
-        // Each point at its own noise level where it has one (grand(1) has a
-        // spread of 1), else at the kind's.
-        const double height = std::fabs(static_cast<double>(r.height));
-        for (int i = 0; i < n; ++i) {
-            const double model = modelAt(r.A, r.J, tau[i]);
-            const double sigma = std::isnan(ownSigma[i])
-                                     ? height / std::fabs(static_cast<double>(r.snr))
-                                     : static_cast<double>(ownSigma[i]);
-            points[i] = static_cast<float>(model + static_cast<double>(grand(1.0f, g)) * sigma);
-        }
-        return;
-    }
-    if (kind == NoiseKind::ReferenceRatios) {
-        for (int i = 0; i < n; ++i)
-            points[i] = noisyIntensity(r.A, r.J, tau[i], grand(r.snr, g));
-        return;
-    }
-    const double A = r.A;
-    const double J = r.J;
-    auto model = [&](int i) { return modelAt(A, J, tau[i]); };
-    if (kind == NoiseKind::HeightUnits) {
-        // grand(S/N) has a spread of 1 / S/N: times HEIGHT, the noise level.
-        const double height = std::fabs(static_cast<double>(r.height));
-        for (int i = 0; i < n; ++i)
-            points[i] =
-                static_cast<float>(model(i) + static_cast<double>(grand(r.snr, g)) * height);
-        return;
-    }
-    // Ratios to the first spectrum, in units of its intensity: every point
-    // is divided by the noisy first one, which itself stays exact.
-    const double z0 = model(0);
-    const double e0 = grand(r.snr, g);
-    points[0] = static_cast<float>(z0);
-    for (int i = 1; i < n; ++i)
-        points[i] =
-            static_cast<float>((model(i) + z0 * static_cast<double>(grand(r.snr, g))) / (1.0 + e0));
-}
 
 std::uint64_t peakKey(const Assignment &a)
 {
@@ -132,7 +90,7 @@ std::vector<Precision> peaksPrecision(const FitTable &fits, const TrialDesign &d
         }
         const RecordPoints own = recordPoints(fits, record, design.tau);
         const TrialDesign ownDesign{own.tau, searchWindow(own.tau.size(), design.jRange),
-                                    design.kind, design.jRange};
+                                    design.noise, design.jRange};
         precision[i] = peakPrecision(fits.reportedRecord(i), key, ownDesign, base, simulationTrials,
                                      own.ownNoise());
     };

@@ -12,14 +12,7 @@
 #include "precision/error_sim.h"
 #include "precision/noise.h"
 #include "precision/noise_kind.h"
-
-// One trial's intensities at the peak's A and J (r.A, r.J, r.snr and, for
-// values in HEIGHT's units, r.height), with noise drawn in delay order (one
-// number per delay) as the table's kind has it (see NoiseKind), into
-// points[0 .. tau.size() - 1]; where `ownSigma` is given, each point at its
-// own noise level ownSigma[k] (the kind's where that is NaN).
-void drawTrial(NoiseKind kind, const FitRecord &r, const std::vector<float> &tau,
-               const float *ownSigma, Generator *g, float *points);
+#include "precision/noise_model.h"
 
 // What tells a peak's trials from every other peak's: its number, or a
 // hash of its label.

@@ -69,6 +69,26 @@ const WarningCase warningCases[] = {
          s->delaysGiven = true;
      },
      {"Warning: --delays 1.93,3.73,7.22,10.8" + ms}},
+    {"FoldOfAFewHertzIsANote",
+     [](Settings *s) {
+         s->tau = {0.0015f, 0.003f, 0.0045f, 0.006f, 0.0075f, 0.009f};
+         s->delaysGiven = true;
+     },
+     {"Note: --delays 0.0015,0.003,0.0045,0.006,0.0075,0.009: every delay is a multiple of 1.5 "
+      "ms, so J from 633 to 700 Hz and 1333 - J fit alike"}},
+    {"FoldOfMostOfTheWindowIsAWarning",
+     [](Settings *s) {
+         s->tau = {0.002f, 0.004f, 0.008f};
+     },
+     {"Warning: -tau 0.002 0.004 0.008: every delay is a multiple of 2 ms, so J from 300 to 700 "
+      "Hz and 1000 - J fit alike; no fit tells them apart at any S/N (in a series still to "
+      "record, move a delay off that grid)"}},
+    {"FoldJudgedAgainstTheGivenWindow",
+     [](Settings *s) {
+         s->tau = {0.002f, 0.004f, 0.008f};
+         s->jRange = JWindow{100.0f, 450.0f};
+     },
+     {}},
     {"MonteCarloWithErr",
      [](Settings *s) {
          s->mc = true;
@@ -105,7 +125,11 @@ TEST_P(RunWarnings, AreExactly)
 {
     Settings s;
     GetParam().set(&s);
-    EXPECT_EQ(runWarnings(s), GetParam().warnings);
+    // The delays' lines first (on standard error), then the options'.
+    std::vector<std::string> warnings = delayWarnings(s);
+    for (const std::string &w : runWarnings(s))
+        warnings.push_back(w);
+    EXPECT_EQ(warnings, GetParam().warnings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunWarnings, testing::ValuesIn(warningCases),

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -145,10 +146,15 @@ TEST(PeakTableStage, MismatchNoteNamesTwentyAndWarnsAboveAFifth)
         const std::string note =
             "Note: " + std::to_string(c.bad) + " of " + std::to_string(c.good + c.bad) +
             " fits do not match the noise (chi2 probability below 0.001): " + names;
+        // The note, then the warning where it is due, whatever else is said
+        // (the good peaks' exact curves also get the note of a noise level
+        // the fits do not show).
         const std::vector<std::string> notes = linesOf(r.notes);
-        ASSERT_GE(notes.size(), 2u) << r.notes;
-        EXPECT_EQ(notes[notes.size() - (c.warned ? 2 : 1)], note);
-        EXPECT_EQ(notes.back() == warning, c.warned) << r.notes;
+        const auto at = std::find(notes.begin(), notes.end(), note);
+        ASSERT_NE(at, notes.end()) << r.notes;
+        const bool warnedNext = at + 1 != notes.end() && *(at + 1) == warning;
+        EXPECT_EQ(warnedNext, c.warned) << r.notes;
+        EXPECT_EQ(std::count(notes.begin(), notes.end(), warning), c.warned ? 1 : 0);
     }
 }
 

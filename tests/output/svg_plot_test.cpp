@@ -16,6 +16,7 @@
 #include "cli/settings.h"
 #include "output/svg_plot.h"
 #include "precision/noise_kind.h"
+#include "precision/noise_model.h"
 #include "run_kova.h"
 
 namespace {
@@ -218,7 +219,14 @@ TEST(SvgFile, ClosedStandardOutputDoesNotCostThePicture)
     const std::string svg = dir.path() + "/fits.svg";
     const RunResult r = runKovaIntoHead({"kova", "-tab", table, "-noise", "45000", "--plot", svg});
     EXPECT_EQ(r.out.rfind("Assignment:    1  RMS:", 0), 0u) << r.out;
-    EXPECT_EQ(r.err, referenceNote + "kova: write error: Broken pipe\n");
+    // The exact peaks lie closer to their curves than -noise allows: said
+    // too, before the write error.
+    const std::string exactPeaksNote =
+        "Note: the fits scatter as noise of 792 would, 0.018 times -noise 45000 (pooled chi2 1.241 "
+        "over 4000 degrees of freedom, 4000 peaks): if 792 is the spectra's noise, ERR_A, ERR_J "
+        "and the noise bars are 57 times too wide and chi2 cannot flag a fit that misses; if "
+        "-noise is right, the points lie closer to their curves than noise allows\n";
+    EXPECT_EQ(r.err, referenceNote + exactPeaksNote + "kova: write error: Broken pipe\n");
     EXPECT_EQ(r.status, 1);
     const std::string picture = readFile(svg);
     ASSERT_GE(picture.size(), 7u);
@@ -305,12 +313,12 @@ TEST(SvgFits, NoiseBarsSpanOneStandardDeviation)
     const struct {
         NoiseKind kind;
         float A, height, snr;
-        size_t bars;  // the first of ratios to the first spectrum has none
+        size_t bars;
     } cases[] = {
         {NoiseKind::ReferenceRatios, 0.8f, 1e6f, 10.0f, 5},
         {NoiseKind::ReferenceRatios, -0.8f, -1e6f, -10.0f, 5},
         {NoiseKind::HeightUnits, 2e5f, 3e5f, 20.0f, 5},
-        {NoiseKind::FirstRatios, 1.0f, 1e6f, 8.0f, 4},
+        {NoiseKind::FirstRatios, 1.0f, 1e6f, 8.0f, 5},
     };
     for (const auto &c : cases) {
         PlotPeak p = exactFit(c.A, 300.0f, tau);

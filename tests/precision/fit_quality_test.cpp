@@ -39,7 +39,9 @@ TEST(ChiSquareProbability, MatchesTheTables)
 }
 
 // The sum written out by hand for each kind, at a fit that misses the
-// points by known amounts.
+// points by known amounts: every point counts, the first of ratios to the
+// first spectrum too, against NOISE / |HEIGHT| for ratios and NOISE for
+// values in HEIGHT's units.
 TEST(ChiSquare, SumsSquaredResidualsOverEachPointsNoise)
 {
     const std::vector<float> tau = defaultDelays;
@@ -53,16 +55,17 @@ TEST(ChiSquare, SumsSquaredResidualsOverEachPointsNoise)
     auto residual = [&](int k) {
         return A * std::sin((J * PI) * static_cast<double>(tau[k])) - static_cast<double>(a[k]);
     };
-    double reference = 0, height = 0, first = 0;
+    double ratios = 0, height = 0;
     for (int k = 0; k < 3; ++k) {
-        reference += std::pow(residual(k) / 0.1, 2);  // |A| / S/N
-        height += std::pow(residual(k) / 2e4, 2);     // HEIGHT / S/N
-        if (k > 0)
-            first += std::pow(residual(k) / pointSigma(NoiseKind::FirstRatios, peak, tau, k), 2);
+        ratios += std::pow(residual(k) / 0.05, 2);  // 1 / S/N
+        height += std::pow(residual(k) / 2e4, 2);   // HEIGHT / S/N
     }
-    EXPECT_NEAR(chiSquare(data, NoiseKind::ReferenceRatios, peak), reference, 1e-9 * reference);
+    EXPECT_NEAR(chiSquare(data, NoiseKind::ReferenceRatios, peak), ratios, 1e-9 * ratios);
+    EXPECT_NEAR(chiSquare(data, NoiseKind::FirstRatios, peak), ratios, 1e-9 * ratios);
     EXPECT_NEAR(chiSquare(data, NoiseKind::HeightUnits, peak), height, 1e-9 * height);
-    EXPECT_NEAR(chiSquare(data, NoiseKind::FirstRatios, peak), first, 1e-9 * first);
+    EXPECT_NEAR(chiSquare(data, NoiseKind::FirstRatios, PeakNoise{A, J, -4e5, -20.0}), ratios,
+                1e-9 * ratios)
+        << "a negative peak's noise is as large";
     EXPECT_TRUE(std::isnan(chiSquare(data, NoiseKind::HeightUnits, PeakNoise{A, J, 4e5, INFINITY})))
         << "without -noise there is no chi2";
 }
@@ -83,4 +86,45 @@ TEST(ChiSquare, HasTheMeanOfItsPointsAtTheTruth)
                          PeakNoise{1.0, 250.0, 1.0, 20.0});
     }
     EXPECT_NEAR(sum / runs, 6.0, 0.15);
+}
+
+// The noise level implied by a table's chi2 values, drawn as chi2 with dof
+// degrees of freedom times factor^2 (a -noise off by 1 / factor): told
+// beyond 1.5 either way on enough peaks, never for a right -noise, and not
+// swayed by a few peaks far off their fits.
+TEST(ImpliedNoise, TellsANoiseLevelOffEitherWay)
+{
+    const struct {
+        int dof, peaks;
+        double factor;
+        int outliers;
+        bool told;
+    } cases[] = {
+        {1, 300, 1.0, 0, false}, {6, 300, 1.0, 0, false}, {1, 300, 2.0, 0, true},
+        {6, 300, 2.0, 0, true},  {1, 300, 0.5, 0, true},  {6, 300, 0.5, 0, true},
+        {1, 300, 10.0, 0, true}, {6, 300, 0.1, 0, true},  {1, 300, 1.0, 6, false},
+        {6, 40, 1.3, 0, false},  {1, 5, 2.0, 0, false},
+    };
+    std::mt19937 rng(29);
+    std::normal_distribution<double> gauss(0.0, 1.0);
+    for (const auto &c : cases) {
+        std::vector<double> chi2;
+        for (int i = 0; i < c.peaks; ++i) {
+            double sum = 0.0;
+            for (int k = 0; k < c.dof; ++k)
+                sum += std::pow(c.factor * gauss(rng), 2);
+            chi2.push_back(i < c.outliers ? 1e4 : sum);
+        }
+        chi2.push_back(NAN);  // a peak without -noise is not rated
+        const ImpliedNoise implied = impliedNoise(chi2, c.dof);
+        SCOPED_TRACE(testing::Message() << c.dof << " dof, " << c.peaks << " peaks, factor "
+                                        << c.factor << ", " << c.outliers << " outliers");
+        EXPECT_EQ(implied.told, c.told) << implied.ratio;
+        if (c.peaks >= 300) {
+            EXPECT_NEAR(implied.ratio / c.factor, 1.0, 0.15);
+            EXPECT_EQ(implied.peaks, static_cast<std::size_t>(c.peaks - c.outliers));
+        }
+    }
+    EXPECT_NEAR(chiSquareQuantile(0.001, 1), 10.828, 1e-3);
+    EXPECT_NEAR(chiSquareQuantile(0.5, 2), 2.0 * std::log(2.0), 1e-9);
 }

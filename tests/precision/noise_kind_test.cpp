@@ -12,6 +12,7 @@
 #include "fit/read_and_fit.h"
 #include "fixtures.h"
 #include "precision/noise_kind.h"
+#include "precision/noise_model.h"
 #include "precision/peak_mc.h"
 #include "precision/spread.h"
 
@@ -55,13 +56,12 @@ TEST(PointSigma, FollowsHowTheIntensitiesWereMade)
 {
     const std::vector<float> tau = defaultDelays;
     const PeakNoise peak{2.0, 300.0, 4e5, 20.0};
-    EXPECT_DOUBLE_EQ(pointSigma(NoiseKind::ReferenceRatios, peak, tau, 1), 0.1);
-    EXPECT_DOUBLE_EQ(pointSigma(NoiseKind::HeightUnits, peak, tau, 2), 2e4);
-    EXPECT_EQ(pointSigma(NoiseKind::FirstRatios, peak, tau, 0), 0.0) << "the first ratio is exact";
-    const double z0 = 2.0 * std::sin(PI * 300.0 * tau[0]);
-    const double z2 = 2.0 * std::sin(PI * 300.0 * tau[2]);
-    EXPECT_NEAR(pointSigma(NoiseKind::FirstRatios, peak, tau, 2),
-                std::sqrt(z0 * z0 + z2 * z2) / 20.0, 1e-12);
+    EXPECT_DOUBLE_EQ(pointSigma(NoiseKind::ReferenceRatios, peak, tau, 1), 0.05) << "1 / S/N";
+    EXPECT_DOUBLE_EQ(pointSigma(NoiseKind::HeightUnits, peak, tau, 2), 2e4) << "NOISE";
+    EXPECT_DOUBLE_EQ(pointSigma(NoiseKind::FirstRatios, peak, tau, 0), 0.05)
+        << "the first spectrum's noise, in units of its intensity";
+    EXPECT_DOUBLE_EQ(pointSigma(NoiseKind::FirstRatios, PeakNoise{2, 300, -4e5, -20}, tau, 2),
+                     0.05);
     EXPECT_TRUE(std::isnan(pointSigma(NoiseKind::HeightUnits, PeakNoise{2, 300, 4e5, 0}, tau, 1)));
     EXPECT_EQ(noiseKindNamed("first-ratios"), NoiseKind::FirstRatios);
     EXPECT_FALSE(noiseKindNamed("first").has_value());
@@ -86,6 +86,8 @@ std::vector<float> intensities(const McCase &c, std::mt19937 &rng, float *height
     std::vector<double> I;
     for (const float t : c.tau)
         I.push_back(c.H * std::sin(PI * c.J * t) + noise(rng));
+    // The reference spectrum is recorded as the series' spectra are.
+    const double R = c.H + noise(rng);
     std::vector<float> a;
     for (size_t k = 0; k < I.size(); ++k) {
         if (c.kind == NoiseKind::HeightUnits)
@@ -93,9 +95,9 @@ std::vector<float> intensities(const McCase &c, std::mt19937 &rng, float *height
         else if (c.kind == NoiseKind::FirstRatios)
             a.push_back(k == 0 ? 1.0f : static_cast<float>(I[k] / I[0]));
         else
-            a.push_back(static_cast<float>(I[k] / c.H));
+            a.push_back(static_cast<float>(I[k] / R));
     }
-    *height = static_cast<float>(c.kind == NoiseKind::ReferenceRatios ? c.H : I[0]);
+    *height = static_cast<float>(c.kind == NoiseKind::ReferenceRatios ? R : I[0]);
     return a;
 }
 
@@ -106,24 +108,27 @@ TEST_P(KindErrorBars, MatchASimulationOfTheSpectra)
     const McCase &c = GetParam();
     const std::optional<JWindow> window = searchWindow(c.tau.size(), std::nullopt);
     std::mt19937 rng(31);
-    std::vector<double> J;
+    std::vector<double> A, J;
     FitRecord r;
     for (int i = 0; i < 2000; ++i) {
         float height = 0.0f;
         const std::vector<float> a = intensities(c, rng, &height);
         const PeakFit fit = onBranchOf(
             peakFitFor(FitData{c.tau.data(), a.data(), static_cast<int>(a.size())}, window), 1.0f);
+        A.push_back(fit.A);
         J.push_back(fit.J);
         if (i == 0) {  // the peak the Monte Carlo starts from: one such table line
             r.A = fit.A, r.J = fit.J, r.rms = fit.rms, r.height = height, r.snr = height;
         }
     }
     const double simulated = centralSpread(J);
+    const double simulatedA = centralSpread(A);
     const Precision own = peakPrecision(r, 1, TrialDesign{c.tau, window, c.kind}, 1);
     EXPECT_NEAR(own.errJ / simulated, 1.0, 0.12) << own.errJ << " against " << simulated;
-    if (c.kind != NoiseKind::ReferenceRatios) {
-        // The reference-ratio model is off by 1 / |sin(PI J tau_0)| for these
-        // kinds.
+    EXPECT_NEAR(own.errA / simulatedA, 1.0, 0.12) << own.errA << " against " << simulatedA;
+    if (c.kind == NoiseKind::HeightUnits) {
+        // Taken for ratios, values in HEIGHT's units get the noise of a
+        // ratio, off by 1 / |sin(PI J tau_0)|.
         const Precision old =
             peakPrecision(r, 1, TrialDesign{c.tau, window, NoiseKind::ReferenceRatios}, 1);
         EXPECT_GT(std::fabs(old.errJ / simulated - 1.0), 0.2) << "the kind makes a difference";
@@ -144,3 +149,20 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KindErrorBars, testing::ValuesIn(mcCases),
                          [](const testing::TestParamInfo<McCase> &i) { return i.param.name; });
 
 }  // namespace
+
+// A reference taken as exact leaves ERR_A to the points' noise alone; one
+// recorded as the series' spectra adds its own, shared by every ratio.
+TEST(ReferenceNoise, WidensOnlyTheErrorOfA)
+{
+    FitRecord r;
+    r.A = 0.9f, r.J = 300.0f, r.height = 20.0f, r.snr = 20.0f;
+    const std::vector<float> tau = defaultDelays;
+    const Precision exact = peakPrecision(
+        r, 1, TrialDesign{tau, std::nullopt, NoiseModel(NoiseKind::ReferenceRatios, 0.0)}, 1);
+    const Precision recorded = peakPrecision(
+        r, 1, TrialDesign{tau, std::nullopt, NoiseModel(NoiseKind::ReferenceRatios, 1.0)}, 1);
+    // sqrt(errA^2 + (A / S/N)^2): the reference moves A by its relative noise.
+    const double want = std::sqrt(std::pow(exact.errA, 2) + std::pow(0.9 / 20.0, 2));
+    EXPECT_NEAR(recorded.errA / want, 1.0, 0.1);
+    EXPECT_NEAR(recorded.errJ / exact.errJ, 1.0, 0.05) << "J does not see a common factor";
+}

@@ -19,12 +19,15 @@
 
 namespace {
 
-const TrialDesign classicDesign{defaultDelays, std::nullopt, NoiseKind::ReferenceRatios};
+// Values in HEIGHT's units with HEIGHT = A: noise |A| / S/N on every point,
+// the error simulation's noise scaled to the peak.
+const TrialDesign classicDesign{defaultDelays, std::nullopt, NoiseKind::HeightUnits};
 
 FitRecord peakAt(float A, float J, float snr)
 {
     FitRecord r;
     r.A = A;
+    r.height = A;
     r.J = J;
     r.snr = snr;
     return r;
@@ -163,7 +166,9 @@ std::vector<McLine> mcReport(unsigned seed)
 }
 
 // The error bars of the example's peaks must not swing with the seed, and
-// where the peak is clearly in its basin they are what propagation says.
+// where the peak is clearly in its basin they are what propagation says for
+// ratios to a reference (the example's kind): noise 1 / S/N on every ratio,
+// and the reference's own on A.
 TEST(PeakPrecisionEndToEnd, ExampleErrorBarsAreStableAcrossSeeds)
 {
     std::map<int, std::vector<McLine>> bySeed;
@@ -180,7 +185,7 @@ TEST(PeakPrecisionEndToEnd, ExampleErrorBarsAreStableAcrossSeeds)
                                 [](const McLine &a, const McLine &b) { return a.errJ < b.errJ; });
         for (const McLine &m : runs) {
             if (m.alias < 1.0 && m.snr >= 10.0) {
-                const Propagated want = propagatedSpread(m.A, m.J, m.snr);
+                const Propagated want = propagatedSpread(m.A, m.J, m.snr, 1.0, 1.0);
                 EXPECT_NEAR(m.errA / want.errA, 1.0, tolerance) << entry.first;
                 EXPECT_NEAR(m.errJ / want.errJ, 1.0, tolerance) << entry.first;
             }

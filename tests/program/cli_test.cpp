@@ -74,7 +74,7 @@ const CliCase cliCases[] = {
     {"TablePrefixOfLongerWord", {"kova", "-table", missing}, openError(missing), 1},
     {"TableNamedLikeAnOption", {"kova", "-tab", "-noise", "5"}, openError("-noise"), 1},
     {"TableNameContainingTau",
-     {"kova", "-tab", "/nonexistent/peaks-tau.tab", "-tau", "1", "2", "3"},
+     {"kova", "-tab", "/nonexistent/peaks-tau.tab", "-tau", "0.001", "0.002", "0.003"},
      openError("/nonexistent/peaks-tau.tab"),
      1},
     {"TableNameContainingErr",
@@ -150,6 +150,11 @@ const std::string peakFields =
     "    1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 +1.0e+05 1 1 1 "
     "1 1 1 1 0.97 -0.25 0.29";
 const std::string onePeak = peakFields + "\n";
+// A negative peak, A = -3e4, J = 300 Hz, at the default delays, in HEIGHT's
+// units.
+const std::string negativePeak =
+    "    1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 -3.0e+04 1 1 1 "
+    "1 1 1 1 -29080.8 10956.1 -14945.6\n";
 const std::string fourDelays = peakFields + " -0.40\n";
 
 // The same peak at six delays, 1.93 to 10.8 ms: after the 33 classic
@@ -174,6 +179,12 @@ bool writeFixtures(const TempDir &dir)
     for (const char *name : {"one.tab", "my peaks.tab", "run -err 5.tab"})
         dir.write(name, onePeak);
     dir.write("four.tab", fourDelays);
+    dir.write("negative.tab", negativePeak);
+    dir.write("flat.tab",
+              negativePeak + "    2 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 +1.0e+05 1 1 1 "
+                             "1 7 1 1 0 0 0\n"
+                             "    3 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 +1.0e+05 1 1 1 "
+                             "1 8 1 1 0.5 0.5 0.5\n");
     dir.write("six.tab", sixClassic);
     dir.write("six.ser", sixSeries);
     dir.write("named.tab", classicVars + " I0 I1 I2\n" + onePeak);
@@ -234,7 +245,7 @@ const std::string oneReport =
     "Assignment:    1  RMS:    0.001  S/N:   20.00 A:     0.987 J:   290.111\n";
 const std::string oneTsv =
     "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\tchi2\n"
-    "1\t1\t1\t100000\t20\t0.00119827152\t0.987269998\t290.11145\t0\t0.00176774594\n";
+    "1\t1\t1\t100000\t20\t0.00119827152\t0.987269998\t290.11145\t0\t0.00172302558\n";
 const std::string nothingFitted = "Note: no assigned peak line was fitted\n";
 const std::string seed1Summary = "S/N:   20.00    ERR_A:    0.050    ERR_J:    2.509\n";
 
@@ -297,51 +308,83 @@ const RunCase halfReadCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(HalfRead, CliRun, testing::ValuesIn(halfReadCases), caseName);
 
-const std::string millis = ": delays are in seconds; these look like milliseconds\n";
+const std::string twoMsFold =
+    "Warning: -tau 0.002 0.004 0.008: every delay is a multiple of 2 ms, so J from 300 to 700 Hz "
+    "and 1000 - J fit alike; no fit tells them apart at any S/N (in a series still to record, "
+    "move a delay off that grid)\n";
+const std::string refusedMilliseconds =
+    ": at these delays the sine runs through 2.35e+03 periods across J from 50 to 700 Hz: every "
+    "J has others a few hertz away that fit as well; delays are in seconds: did you mean ";
 
-// Delays that cannot be seconds: one warning before anything else; the run
-// goes on.
+// Delays that fold J: one warning on standard error before anything else,
+// and standard output as it was (the classic -err line too); the run goes
+// on. Delays that cannot measure J at all stop the run with the likely fix.
 const RunCase delayWarningCases[] = {
     {"TauInMilliseconds",
      {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "1.93", "3.73", "7.22"},
-     "Warning: -tau 1.93 3.73 7.22" + millis +
-         "Note: 1 of 1 fits were repeated in normalised units (the fit from A = 1.1, J = 260 "
-         "stopped short of the minimum)\n"
-         "Assignment:    1  RMS:    0.060  S/N:   20.00 A:    -0.925 J:   268.128\n",
+     "kova: -tau 1.93 3.73 7.22" + refusedMilliseconds + "-tau 0.00193 0.00373 0.00722?\n",
      "",
+     1},
+    {"FoldingTauWarnsOnStandardError",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "0.002", "0.004", "0.008"},
+     "Assignment:    1  RMS:    0.053  S/N:   20.00 A:     0.975 J:   263.840\n",
+     twoMsFold,
      0},
     // A run that stops at once is told only why.
     {"NoWarningBeforeTheOpenError",
-     {"kova", "-tab", missing, "-tau", "1.93", "3.73", "7.22"},
+     {"kova", "-tab", missing, "-tau", "0.002", "0.004", "0.008"},
      openError(missing),
      "kova: cannot open " + missing + ": No such file or directory\n",
      1},
     {"WarningBeforeTheTablesOwnWarnings",
-     {"kova", "-tab", "{dir}/short.tab", "-noise", "5000", "-tau", "1.93", "3.73", "7.22"},
-     "Warning: -tau 1.93 3.73 7.22" + millis +
-         "Warning: line 2: has only 3 of 36 fields, line not fitted\n",
-     nothingFitted,
+     {"kova", "-tab", "{dir}/short.tab", "-noise", "5000", "-tau", "0.002", "0.004", "0.008"},
+     "Warning: line 2: has only 3 of 36 fields, line not fitted\n",
+     twoMsFold + nothingFitted,
      0},
     {"WarningOnStandardErrorWithTsv",
-     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "1.93", "3.73", "7.22", "--tsv"},
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "0.002", "0.004", "0.008",
+      "--tsv"},
      "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\tchi2\n"
-     "1\t1\t1\t100000\t20\t0.059518598\t-0.925385177\t268.127869\t1\t4.96411228\n",
-     "Warning: -tau 1.93 3.73 7.22" + millis +
-         "Note: 1 of 1 fits were repeated in normalised units (the fit from A = 1.1, J = 260 "
-         "stopped short of the minimum)\n" +
-         referenceNote,
+     "1\t1\t1\t100000\t20\t0.0529197901\t0.97496146\t263.8396\t0\t3.360605\n",
+     twoMsFold + referenceNote,
      0},
-    {"ErrorSimulationWarnsToo",
-     {"kova", "-err", "20", "--seed", "1", "-tau", "1.93", "3.73", "7.22"},
-     "Warning: -tau 1.93 3.73 7.22" + millis +
-         "S/N:   20.00    ERR_A:    0.351    ERR_J:    0.002\n",
-     "",
+    {"ErrorSimulationKeepsItsLine",
+     {"kova", "-err", "20", "--seed", "1", "-tau", "0.002", "0.004", "0.008"},
+     "S/N:   20.00    ERR_A:    0.043    ERR_J:    4.877\n",
+     twoMsFold,
+     0},
+    {"SmallFoldIsANote",
+     {"kova", "-err", "20", "--seed", "1", "--delays", "0.0015,0.003,0.0045,0.006,0.0075,0.009"},
+     "S/N:   20.00    ERR_A:    0.027    ERR_J:    1.695\n",
+     "Note: --delays 0.0015,0.003,0.0045,0.006,0.0075,0.009: every delay is a multiple of 1.5 ms, "
+     "so J from 633 to 700 Hz and 1333 - J fit alike\n",
      0},
     {"DelaysListInMilliseconds",
      {"kova", "-err", "20", "--seed", "1", "--delays", "1.93,3.73,7.22"},
-     "Warning: --delays 1.93,3.73,7.22" + millis +
-         "S/N:   20.00    ERR_A:    1.011    ERR_J:  126.135\n",
+     "kova: --delays 1.93,3.73,7.22" + refusedMilliseconds + "--delays 0.00193,0.00373,0.00722?\n",
      "",
+     1},
+    {"DelaysAMillionTimesTooShort",
+     {"kova", "-err", "10", "--delays", "1.93e-9,3.73e-9,7.22e-9"},
+     "kova: --delays 1.93e-09,3.73e-09,7.22e-09: at these delays no J up to 700 Hz turns the "
+     "sine by more than 1.6e-05 radians: every curve is a straight line through zero, and A J is "
+     "all the points measure; delays are in seconds: did you mean "
+     "--delays 0.00193,0.00373,0.00722?\n",
+     "",
+     1},
+    {"DelaysFarTooLong",
+     {"kova", "-err", "10", "--delays", "1e30,2e30,3e30"},
+     "kova: --delays 1e+30,2e+30,3e+30: at these delays the sine runs through 9.75e+32 periods "
+     "across J from 50 to 700 Hz: every J has others a few hertz away that fit as well; delays "
+     "are in seconds: did you mean --delays 0.001,0.002,0.003?\n",
+     "",
+     1},
+    // A window of J that suits long delays lets them be.
+    {"WindowThatSuitsTheDelays",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "-tau", "1.93", "3.73", "7.22",
+      "--j-range", "0.05,0.4"},
+     "Assignment:    1  RMS:    0.001  S/N:   20.00 A:     0.987 J:     0.290\n",
+     "Warning: -tau 1.93 3.73 7.22: delays are in seconds; these look like milliseconds\n",
      0},
 };
 INSTANTIATE_TEST_SUITE_P(DelayWarnings, CliRun, testing::ValuesIn(delayWarningCases), caseName);
@@ -678,15 +721,56 @@ const RunCase searchCases[] = {
       "--tsv"},
      oneTsv,
      "Note: the intensities are taken as ratios to a reference spectrum (--intensities); their "
-     "noise as |A| / S/N at every point\n",
+     "noise as -noise / HEIGHT at every ratio (1 / S/N), with the reference's own noise shared "
+     "by all\n",
      0},
     {"KindUnknown",
      {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "--intensities", "first"},
      "kova: --intensities takes first-ratios, reference-ratios or height-units, not \"first\"\n",
      "",
      1},
+    {"ReferenceNoiseNegative",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "--reference-noise", "-1"},
+     "kova: --reference-noise takes a number F >= 0, the reference's noise as a multiple of "
+     "-noise, not \"-1\"\n",
+     "",
+     1},
+    {"ReferenceNoiseTakenAsExact",
+     {"kova", "-tab", "{dir}/one.tab", "-noise", "5000", "--reference-noise", "0"},
+     oneReport,
+     "",
+     0},
 };
 INSTANTIATE_TEST_SUITE_P(Search, CliRun, testing::ValuesIn(searchCases), caseName);
+
+// A negative peak is reported with its sign in A and J above 0 (the classic
+// fit ends at (30000, -300), the same curve); every other digit is the
+// classic fit's.
+const RunCase signCases[] = {
+    {"NegativePeakKeepsItsSignInA",
+     {"kova", "-tab", "{dir}/negative.tab", "-noise", "1500"},
+     "Assignment:    1  RMS:    0.012  S/N:  -20.00 A: -30000.020 J:   300.000\n",
+     "",
+     0},
+    {"NegativePeakOfTheSearch",
+     {"kova", "-tab", "{dir}/negative.tab", "-noise", "1500", "--j-range", "50,700"},
+     "Assignment:    1  RMS:    0.154  S/N:  -20.00 A: -30000.043 J:   300.000\n",
+     "",
+     0},
+};
+INSTANTIATE_TEST_SUITE_P(Signs, CliRun, testing::ValuesIn(signCases), caseName);
+
+// Peaks whose intensities are all 0 or all the same have no signal: named on
+// standard error and not fitted, with or without --mc.
+const RunCase signalCases[] = {
+    {"PeaksWithoutSignalAreNamed",
+     {"kova", "-tab", "{dir}/flat.tab", "-noise", "1500"},
+     "Assignment:    1  RMS:    0.012  S/N:  -20.00 A: -30000.020 J:   300.000\n",
+     "Note: 2 peak lines have no signal (every intensity the same, or 0) and were not fitted: "
+     "line 2 (7), line 3 (8)\n",
+     0},
+};
+INSTANTIATE_TEST_SUITE_P(Signal, CliRun, testing::ValuesIn(signalCases), caseName);
 std::string stray(const std::string &word, const std::string &meant)
 {
     return "kova: warning: \"" + word + "\" is not an option (did you mean " + meant + "?)\n";
@@ -837,7 +921,7 @@ const RunCase mistakeCases[] = {
      {"kova", "-tab", "{dir}/one.tab", "-noise", "-200000", "--mc", "--seed", "1", "--tsv"},
      "assignment\tline\tindex\theight\tsnr\trms\tA\tJ\trefit\terr_A\terr_J\talias\tchi2\n"
      "1\t1\t1\t100000\t-0.5\t0.00119827152\t0.987269998\t290.11145\t0\tnan\tnan\tnan\t"
-     "1.1048412e-06\n",
+     "1.07689107e-06\n",
      "kova: warning: -noise -200000 is negative: the S/N column is HEIGHT / -200000, the "
      "signal-to-noise ratio with its sign turned\n"
      "Warning: assignment 1: S/N -0.50 is below 1 in size: the noise is larger than the signal, "
