@@ -334,7 +334,7 @@ TEST(PlotColumns, WholeNumbersFromOneTo1000)
 TEST(ExtensionsEndToEnd, VersionAndBadValues)
 {
     const RunResult v = runKova({"kova", "--version"});
-    EXPECT_EQ(v.out, "kova 1.3.0\n");
+    EXPECT_EQ(v.out, "kova 1.4.0\n");
     EXPECT_EQ(v.status, 0);
 
     const RunResult bad = runKova({"kova", "-err", "20", "--seed", "x"});
