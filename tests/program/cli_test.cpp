@@ -476,8 +476,10 @@ TEST(Usage, ListsEveryOptionKovaTakesAndTheManualDescribes)
         at = end - 1;
     }
     EXPECT_GE(options.size(), 12u);
+    // A value that is a path in a folder of the test's own: --plot writes there.
+    const TempDir dir;
     for (const std::string &option : options) {
-        const RunResult r = runKova({"kova", option + "=x", "-err", "20"});
+        const RunResult r = runKova({"kova", option + "=" + dir.path() + "/x", "-err", "20"});
         EXPECT_EQ(r.out.find("unknown option"), std::string::npos) << option << ": " << r.out;
         // groff writes the manual's hyphens as \-.
         std::string written;
