@@ -152,6 +152,9 @@ std::vector<std::string> unusedOptionWarnings(const Settings &settings)
         // --mc with -err has its warning among runWarnings.
         if (option == nullptr || (option->runs & run) != 0 || name == "--mc")
             continue;
+        // --design plans for the kind of table --intensities names.
+        if (name == "--intensities" && settings.design != 0)
+            continue;
         if (std::find(said.begin(), said.end(), name) != said.end())
             continue;
         said.push_back(name);

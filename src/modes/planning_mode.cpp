@@ -323,6 +323,22 @@ std::vector<float> acceptedEvenDelays(const Settings &settings, int n, DelayRang
     return acceptedDelays(settings, moved) ? moved : even;
 }
 
+// Where no first delay keeps the whole scan at half its amplitude, which
+// J's the suggested one leaves below half, and the way out.
+void reportWeakened(JWindow scan, float first, const std::vector<double> &Js, std::FILE *notes)
+{
+    std::string weak;
+    for (const double J : weakenedValues(first, Js))
+        weak += (weak.empty() ? "" : ", ") + number(J);
+    std::fprintf(notes,
+                 "kova: --design: no first delay keeps every J of %s-%s Hz at half its "
+                 "amplitude or more; the suggested first delay %s s leaves less than half at "
+                 "J = %s Hz: record a reference spectrum and plan with --intensities "
+                 "reference-ratios instead\n",
+                 number(scan.lo).c_str(), number(scan.hi).c_str(), number(first).c_str(),
+                 weak.empty() ? "none" : weak.c_str());
+}
+
 StageEnd designStage(const Settings &settings, const std::vector<double> &Js,
                      const std::optional<JWindow> &window, const RunStreams &streams)
 {
@@ -332,7 +348,13 @@ StageEnd designStage(const Settings &settings, const std::vector<double> &Js,
     const DelayRange range = settings.delayRange.value_or(defaultDelayRange);
     const std::vector<double> ranked =
         rankedValues(scanValues(*settings.jScan, std::min(settings.jStep, maxRankedStep)));
-    const DesignGoal goal{n, ranked, settings.SN, window.value_or(defaultJWindow)};
+    // Ratios to the first spectrum need a first delay at which every J has
+    // signal; a reference spectrum does not.
+    const bool ratiosToFirst =
+        settings.intensities.value_or(NoiseKind::FirstRatios) == NoiseKind::FirstRatios;
+    const std::optional<DelayRange> first =
+        ratiosToFirst ? firstDelayRange(*settings.jScan, range) : std::nullopt;
+    const DesignGoal goal{n, ranked, settings.SN, window.value_or(defaultJWindow), first};
     const std::vector<float> candidates = candidateDelays(range);
     const PlanCost cost = designCost(settings, goal, candidates, Js);
     const StageEnd refused = announce(cost, settings);
@@ -359,6 +381,8 @@ StageEnd designStage(const Settings &settings, const std::vector<double> &Js,
     std::vector<ScanRow> even;
     const Checked suggested =
         confirmedDesign(designs, evenly, settings, Js, longPlan, &even, messages);
+    if (ratiosToFirst && !first && !suggested.delays.empty())
+        reportWeakened(*settings.jScan, suggested.delays.front(), Js, streams.notes);
     if (settings.tsv) {
         writeScanTsvHeader(report, true);
         writeScanTsvRows(report, suggested.rows, "suggested", delayList(suggested.delays));

@@ -18,13 +18,16 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 // The most points of J' an alias check walks over.
 constexpr int maxAliasPoints = 20000;
 
+// Larger than any alias shortfall (at most aliasMargin).
+constexpr double firstDelayPenalty = 1000.0;
+
 // Everything a score needs about each candidate delay, computed once: the
 // model's derivatives at each J of the goal, and its sine at each J' of the
 // fit's window.
 class Tables {
 public:
     Tables(const std::vector<float> &candidates, const DesignGoal &goal)
-        : goal_(goal), sigma_(simulationNoise(goal.SN))
+        : goal_(goal), sigma_(simulationNoise(goal.SN)), candidates_(candidates)
     {
         float longest = 0.0f;
         for (const float t : candidates)
@@ -66,9 +69,20 @@ public:
         return worst;
     }
 
-    // How far the worst J falls short of the alias margin, in sigmas.
+    // How far the worst J falls short of the alias margin, in sigmas; a
+    // shortest delay outside the first delay's range falls shorter than any
+    // alias, and the more the farther out.
     double shortfall(const std::vector<int> &design) const
     {
+        if (goal_.firstDelay) {
+            float first = candidates_[design.front()];
+            for (const int c : design)
+                first = std::min(first, candidates_[c]);
+            const double lo = goal_.firstDelay->min, hi = goal_.firstDelay->max;
+            const double t = first;
+            if (t < lo || t > hi)
+                return firstDelayPenalty + (t < lo ? lo - t : t - hi) / (hi - lo + 1e-6);
+        }
         std::vector<double> ss(points_, 0.0);
         for (const int c : design)
             for (int i = 0; i < points_; ++i)
@@ -132,6 +146,7 @@ private:
 
     const DesignGoal &goal_;
     double sigma_;
+    std::vector<float> candidates_;
     double step_ = 0.0;
     int points_ = 0;
     std::vector<double> sines_, slopes_;  // [candidate][J]
@@ -294,4 +309,22 @@ std::vector<std::vector<float>> rankedDesigns(const DesignGoal &goal,
         ranked.push_back(delays);
     }
     return ranked;
+}
+
+std::optional<DelayRange> firstDelayRange(JWindow scan, DelayRange range)
+{
+    const float lo = std::max(range.min, static_cast<float>(1.0 / (6.0 * scan.lo)));
+    const float hi = std::min(range.max, static_cast<float>(5.0 / (6.0 * scan.hi)));
+    if (!(lo <= hi))
+        return std::nullopt;
+    return DelayRange{lo, hi};
+}
+
+std::vector<double> weakenedValues(float tau0, const std::vector<double> &Js)
+{
+    std::vector<double> weak;
+    for (const double J : Js)
+        if (std::fabs(std::sin((J * PI) * static_cast<double>(tau0))) < 0.5)
+            weak.push_back(J);
+    return weak;
 }

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "fit/j_window.h"
@@ -34,7 +35,18 @@ struct DesignGoal {
     std::vector<double> Js;  // the J values, Hz
     float SN;                // the error simulation's S/N
     JWindow reach;           // the J the fit can land on (its search window)
+    // Where the shortest delay must lie, if anywhere in particular.
+    std::optional<DelayRange> firstDelay = std::nullopt;
 };
+
+// The first spectrum is the one every ratio is taken to: its delay tau0
+// keeps every J of [lo, hi] at half its amplitude or more,
+// |sin(PI J tau0)| >= 0.5, when tau0 lies in [1 / (6 lo), 5 / (6 hi)]
+// (within `range`). Empty when no such delay exists.
+std::optional<DelayRange> firstDelayRange(JWindow scan, DelayRange range);
+
+// The J's at which a first delay tau0 leaves less than half the amplitude.
+std::vector<double> weakenedValues(float tau0, const std::vector<double> &Js);
 
 // The J values a design is ranked on: those of a scan of the same range
 // with a step of at most maxRankedStep (a coarser scan would let aliases in

@@ -166,4 +166,66 @@ TEST(Design, FindsTheBestOfEveryThreeDelayDesign)
     }
 }
 
+TEST(FirstDelay, RangeKeepsEveryJAtHalfItsAmplitude)
+{
+    struct Case {
+        JWindow scan;
+        DelayRange range;
+        bool exists;
+        double lo, hi;  // seconds
+    };
+    const Case cases[] = {
+        {{100.0f, 450.0f}, defaultDelayRange, true, 1.0 / 600.0, 5.0 / 2700.0},
+        {{50.0f, 200.0f}, defaultDelayRange, true, 1.0 / 300.0, 5.0 / 1200.0},
+        {{100.0f, 450.0f}, {0.0017f, 0.012f}, true, 0.0017, 5.0 / 2700.0},
+        {{100.0f, 500.0f}, defaultDelayRange, true, 1.0 / 600.0, 5.0 / 3000.0},
+        {{100.0f, 600.0f}, defaultDelayRange, false, 0.0, 0.0},  // hi > 5 lo
+        {{100.0f, 450.0f}, {0.002f, 0.012f}, false, 0.0, 0.0},   // beyond the range
+        {{500.0f, 600.0f}, defaultDelayRange, false, 0.0, 0.0},  // below the range
+    };
+    for (const Case &c : cases) {
+        const std::optional<DelayRange> r = firstDelayRange(c.scan, c.range);
+        ASSERT_EQ(r.has_value(), c.exists) << c.scan.lo << "-" << c.scan.hi;
+        if (!r)
+            continue;
+        EXPECT_NEAR(r->min, c.lo, 1e-8) << c.scan.lo << "-" << c.scan.hi;
+        EXPECT_NEAR(r->max, c.hi, 1e-8) << c.scan.lo << "-" << c.scan.hi;
+        for (const float tau0 : {r->min, r->max})
+            for (double J = c.scan.lo; J <= c.scan.hi; J += 1.0)
+                EXPECT_GE(std::fabs(std::sin(pi * J * tau0)), 0.5 - 1e-6) << J << " " << tau0;
+    }
+}
+
+TEST(FirstDelay, WeakenedValuesAreThoseBelowHalfTheAmplitude)
+{
+    const std::vector<double> Js = {100.0, 150.0, 200.0, 300.0, 400.0, 450.0};
+    struct Case {
+        float tau0;
+        std::vector<double> weak;
+    };
+    const Case cases[] = {
+        {0.005f, {200.0, 400.0}},  // sin(PI J tau0) = 0 at both
+        {0.0017f, {}},
+        {0.001f, {100.0, 150.0}},   // sin(0.1 PI) = 0.31, sin(0.15 PI) = 0.45
+        {0.0015f, {100.0}},         // 450: |sin(0.675 PI)| = 0.86
+        {0.0025f, {400.0, 450.0}},  // sin(PI) = 0, |sin(1.125 PI)| = 0.38
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(weakenedValues(c.tau0, Js), c.weak) << c.tau0;
+}
+
+TEST(FirstDelay, SearchPutsTheShortestDelayInItsRange)
+{
+    const std::vector<float> candidates = candidateDelays(defaultDelayRange);
+    const DelayRange first = *firstDelayRange({150.0f, 450.0f}, defaultDelayRange);
+    for (const int n : {3, 5}) {
+        const DesignGoal goal{n, js150to450, 20.0f, defaultJWindow, first};
+        const std::vector<std::vector<float>> ranked = rankedDesigns(goal, candidates, 4);
+        ASSERT_FALSE(ranked.empty()) << n;
+        const float shortest = *std::min_element(ranked[0].begin(), ranked[0].end());
+        EXPECT_GE(shortest, first.min) << n;
+        EXPECT_LE(shortest, first.max) << n;
+    }
+}
+
 }  // namespace

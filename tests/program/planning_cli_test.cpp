@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 
@@ -385,6 +386,54 @@ TEST(Design, WarnsOfARangeInMilliseconds)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(lines(r.out)[0], "Warning: --delay-range 1.5,12: delays are in seconds; these look "
                                "like milliseconds");
+}
+
+// The first delay keeps every J of the scan at half its amplitude where one
+// can; where none can, standard error names the J's the suggested one
+// weakens and points to a reference spectrum.
+TEST(Design, FirstDelayServesTheWholeScanOrSaysWhoLoses)
+{
+    struct Case {
+        const char *scan;
+        const char *intensities;  // nullptr: the default, ratios to the first spectrum
+        bool weakened;
+    };
+    const Case cases[] = {
+        {"100,450", nullptr, false},
+        {"100,600", nullptr, true},
+        {"100,600", "reference-ratios", false},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args = {"kova", "--design", "3",  "-err",   "20", "--j-scan",
+                                         c.scan, "--j-step", "50", "--seed", "1"};
+        if (c.intensities) {
+            args.push_back("--intensities");
+            args.push_back(c.intensities);
+        }
+        const RunResult r = runKova(args);
+        ASSERT_EQ(r.status, 0) << c.scan << r.err;
+        const std::string delays = lines(r.out)[0];
+        ASSERT_EQ(delays.rfind("--delays ", 0), 0u) << delays;
+        const float first = std::strtof(delays.c_str() + 9, nullptr);
+        float lo = 0, hi = 0;
+        std::sscanf(c.scan, "%f,%f", &lo, &hi);
+        int weak = 0;
+        for (float J = lo; J <= hi; J += 50.0f)
+            weak += std::fabs(std::sin(3.14159265 * J * first)) < 0.5;
+        if (c.weakened) {
+            EXPECT_GT(weak, 0) << delays;
+            EXPECT_EQ(r.err.rfind("kova: --design: no first delay keeps every J of 100-600 Hz "
+                                  "at half its amplitude or more; ",
+                                  0),
+                      0u)
+                << r.err;
+            EXPECT_NE(r.err.find("--intensities reference-ratios"), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err, "") << c.scan;
+            if (!c.intensities)
+                EXPECT_EQ(weak, 0) << delays;
+        }
+    }
 }
 
 // A file-size limit reached while the picture is written (SIGXFSZ) leaves
