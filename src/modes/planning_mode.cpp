@@ -354,7 +354,10 @@ StageEnd designStage(const Settings &settings, const std::vector<double> &Js,
         settings.intensities.value_or(NoiseKind::FirstRatios) == NoiseKind::FirstRatios;
     const std::optional<DelayRange> first =
         ratiosToFirst ? firstDelayRange(*settings.jScan, range) : std::nullopt;
-    const DesignGoal goal{n, ranked, settings.SN, window.value_or(defaultJWindow), first};
+    // Ranked at half the S/N: a measured S/N is rarely the planned one, and
+    // sigma_J and the alias distance in sigmas only worsen below it, so the
+    // design that holds at half the S/N holds from the S/N down to there.
+    const DesignGoal goal{n, ranked, settings.SN / 2.0f, window.value_or(defaultJWindow), first};
     const std::vector<float> candidates = candidateDelays(range);
     const PlanCost cost = designCost(settings, goal, candidates, Js);
     const StageEnd refused = announce(cost, settings);
