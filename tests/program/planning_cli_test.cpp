@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
@@ -433,6 +434,47 @@ TEST(Design, FirstDelayServesTheWholeScanOrSaysWhoLoses)
             if (!c.intensities)
                 EXPECT_EQ(weak, 0) << delays;
         }
+    }
+}
+
+// The suggestion holds below the S/N it was planned for: run again at half
+// the S/N (other trials), no J aliases in more than 1 % of its trials and
+// the worst ERR_J stays within 2.5 times the planned one.
+TEST(Design, SuggestionHoldsAtHalfTheSN)
+{
+    struct Case {
+        const char *n, *SN, *halfSN, *scan;
+    };
+    const Case cases[] = {{"6", "10", "5", "150,450"}, {"3", "20", "10", "100,450"}};
+    const auto worst = [](const std::string &out, double *errJ, double *alias) {
+        *errJ = 0.0, *alias = 0.0;
+        for (const std::string &line : lines(out)) {
+            double J, A, E, P;
+            if (std::sscanf(line.c_str(), "J: %lf ERR_A: %lf ERR_J: %lf ALIAS: %lf%%", &J, &A, &E,
+                            &P) == 4)
+                *errJ = std::max(*errJ, E), *alias = std::max(*alias, P);
+        }
+    };
+    for (const Case &c : cases) {
+        const RunResult plan = runKova({"kova", "--design", c.n, "-err", c.SN, "--j-scan", c.scan,
+                                        "--j-step", "50", "--seed", "1"});
+        ASSERT_EQ(plan.status, 0) << plan.err;
+        const std::vector<std::string> planLines = lines(plan.out);
+        const std::string delays = planLines[0].substr(std::string("--delays ").size());
+        std::string suggestedRows;
+        for (std::size_t i = 3; i < planLines.size() && planLines[i].rfind("J:", 0) == 0; ++i)
+            suggestedRows += planLines[i] + "\n";
+        double plannedErrJ, plannedAlias;
+        worst(suggestedRows, &plannedErrJ, &plannedAlias);
+        ASSERT_GT(plannedErrJ, 0.0) << plan.out;
+        const RunResult half = runKova({"kova", "-err", c.halfSN, "--j-scan", c.scan, "--j-step",
+                                        "50", "--delays", delays, "--seed", "2"});
+        ASSERT_EQ(half.status, 0) << half.err;
+        double errJ, alias;
+        worst(half.out, &errJ, &alias);
+        EXPECT_LE(alias, 1.0) << c.n << " delays at S/N " << c.halfSN << ": " << delays;
+        EXPECT_LE(errJ, 2.5 * plannedErrJ) << c.n << " delays at S/N " << c.halfSN << ": " << delays
+                                           << ", planned " << plannedErrJ;
     }
 }
 
