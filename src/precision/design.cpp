@@ -324,7 +324,7 @@ std::vector<double> weakenedValues(float tau0, const std::vector<double> &Js)
 {
     std::vector<double> weak;
     for (const double J : Js)
-        if (std::fabs(std::sin((J * PI) * static_cast<double>(tau0))) < 0.5)
+        if (std::fabs(sineAt(J, tau0)) < 0.5)
             weak.push_back(J);
     return weak;
 }

@@ -1,9 +1,20 @@
 #include "precision/fit_quality.h"
 
+#include <math.h>  // lgamma_r
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// ln Gamma(a), a > 0. std::lgamma writes the sign of Gamma to the global
+// signgam, a data race when peaks are rated on several threads; lgamma_r
+// gives the same value and keeps the sign in a variable of its own.
+double logGamma(double a)
+{
+    int sign = 0;
+    return ::lgamma_r(a, &sign);
+}
 
 // P(a, x) by its series, for x < a + 1:
 // P = e^-x x^a / Gamma(a + 1) * sum_n x^n / ((a + 1) ... (a + n)).
@@ -17,7 +28,7 @@ double lowerSeries(double a, double x)
         if (std::fabs(term) < std::fabs(sum) * 1e-15)
             break;
     }
-    return sum * std::exp(-x + a * std::log(x) - std::lgamma(a));
+    return sum * std::exp(-x + a * std::log(x) - logGamma(a));
 }
 
 // Q(a, x) by its continued fraction (modified Lentz), for x >= a + 1:
@@ -44,7 +55,7 @@ double upperFraction(double a, double x)
         if (std::fabs(step - 1.0) < 1e-15)
             break;
     }
-    return std::exp(-x + a * std::log(x) - std::lgamma(a)) * h;
+    return std::exp(-x + a * std::log(x) - logGamma(a)) * h;
 }
 
 }  // namespace

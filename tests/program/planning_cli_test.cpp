@@ -431,8 +431,9 @@ TEST(Design, FirstDelayServesTheWholeScanOrSaysWhoLoses)
             EXPECT_NE(r.err.find("--intensities reference-ratios"), std::string::npos) << r.err;
         } else {
             EXPECT_EQ(r.err, "") << c.scan;
-            if (!c.intensities)
+            if (!c.intensities) {
                 EXPECT_EQ(weak, 0) << delays;
+            }
         }
     }
 }
