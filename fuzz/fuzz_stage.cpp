@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/run_warnings.h"
 #include "cli/settings.h"
 #include "fit/fit_choice.h"
 #include "fit/peak_fit.h"
@@ -157,7 +158,7 @@ std::string labelOfField(const std::string &field)
 // assignment read back as it is.
 void checkTsv(const std::string &tsv, const std::vector<Assignment> &peaks)
 {
-    std::size_t rows = 0, columns = 0;
+    std::size_t rows = 0, columns = 0, next = 0;
     std::size_t start = 0;
     for (std::size_t end = tsv.find('\n'); end != std::string::npos;
          start = end + 1, end = tsv.find('\n', start)) {
@@ -165,12 +166,22 @@ void checkTsv(const std::string &tsv, const std::vector<Assignment> &peaks)
         const std::size_t tabs = count(row, "\t");
         if (rows == 0)
             columns = tabs;
-        else if (tabs != columns || rows > peaks.size() ||
-                 labelOfField(row.substr(0, row.find('\t'))) != displayText(peaks[rows - 1]))
+        else if (tabs != columns)
             __builtin_trap();
+        else {
+            // The stage may decline a peak the reader took (one without
+            // signal, all intensities equal): the rows are the accepted
+            // peaks in order, with some left out.
+            const std::string label = labelOfField(row.substr(0, row.find('\t')));
+            while (next < peaks.size() && displayText(peaks[next]) != label)
+                ++next;
+            if (next == peaks.size())
+                __builtin_trap();
+            ++next;
+        }
         ++rows;
     }
-    if (start != tsv.size() || rows != peaks.size() + 1)
+    if (start != tsv.size() || rows == 0)
         __builtin_trap();
 }
 
@@ -247,17 +258,27 @@ void checkEnd(const StageEnd &end, TableReader::Stop stop)
 
 void checkReport(const std::string &report, const std::vector<Assignment> &expected)
 {
+    // In order, one each; the stage may decline a peak the reader took (one
+    // without signal), so a line may skip some of the accepted peaks, and the
+    // labels are padded to the widest of those reported.
+    const auto trimmed = [](std::string t) { return t.erase(t.find_last_not_of(' ') + 1); };
     const std::vector<std::string> column = assignmentColumn(expected);
     std::size_t at = 0;
-    for (const std::string &assignment : column) {  // in order, one each
+    std::size_t next = 0;
+    while (at < report.size()) {
         const std::size_t end = report.find('\n', at);
-        if (end == std::string::npos)
+        const std::size_t rms = report.find("  RMS:", at);
+        if (end == std::string::npos || rms == std::string::npos || rms > end || rms < at + 12)
             __builtin_trap();
-        checkLine(report.substr(at, end - at), assignment);
+        const std::string shown = report.substr(at + 12, rms - at - 12);
+        while (next < column.size() && trimmed(column[next]) != trimmed(shown))
+            ++next;
+        if (next == column.size())
+            __builtin_trap();
+        checkLine(report.substr(at, end - at), shown);
+        ++next;
         at = end + 1;
     }
-    if (at != report.size())
-        __builtin_trap();
 }
 
 // The picture is checked on the stage's parts: the stage writes it only
@@ -296,7 +317,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const std::uint8_t *table = input.rest();
     const std::size_t tableSize = input.restSize();
-    const std::optional<JWindow> window = searchWindow(settings.tau.size(), settings.jRange);
+    const std::optional<JWindow> window = tableFitWindow(settings, settings.tau);
 
     std::vector<Assignment> expected;
     const TableReader::Stop stop =
