@@ -261,7 +261,10 @@ void checkReport(const std::string &report, const std::vector<Assignment> &expec
     // In order, one each; the stage may decline a peak the reader took (one
     // without signal), so a line may skip some of the accepted peaks, and the
     // labels are padded to the widest of those reported.
-    const auto trimmed = [](std::string t) { return t.erase(t.find_last_not_of(' ') + 1); };
+    const auto trimmed = [](std::string t) {
+        t.erase(t.find_last_not_of(' ') + 1);
+        return t.erase(0, t.find_first_not_of(' '));
+    };
     const std::vector<std::string> column = assignmentColumn(expected);
     std::size_t at = 0;
     std::size_t next = 0;
