@@ -23,6 +23,8 @@
 #include "fit/sine_model.h"
 #include "precision/design.h"
 
+#include "reference_fits.h"
+
 namespace {
 
 struct Design {
@@ -48,43 +50,6 @@ double sigmaJ(double A, double J, const std::vector<float> &tau, double sigma)
         jj += dJ * dJ;
     }
     return sigma * std::sqrt(aa / (aa * jj - aj * aj));
-}
-
-PeakFit polishFrom(const FitData &data, double A, double J)
-{
-    float m = largestIntensity(data);
-    int e = 0;
-    std::frexp(m, &e);
-    std::vector<float> scaled;
-    for (int k = 0; k < data.n; ++k)
-        scaled.push_back(std::ldexp(data.a[k], 1 - e));
-    const FitData unit{data.tau, scaled.data(), data.n};
-    const SimplexRun run =
-        simplex(unit, Params{static_cast<float>(std::ldexp(A, 1 - e)), static_cast<float>(J)});
-    PeakFit f;
-    f.A = std::ldexp(run.at.A, e - 1);
-    f.J = run.at.J;
-    return onBranchOf(f, 1.0f);
-}
-
-// The least RSS over the window on a 0.05 Hz grid, then the simplex there.
-PeakFit exhaustiveFit(const FitData &data, JWindow w)
-{
-    double bestJ = w.lo, best = INFINITY;
-    for (double J = w.lo; J <= w.hi; J += 0.05) {
-        const double m = profileMeanSquare(data, J);
-        if (m < best) {
-            best = m;
-            bestJ = J;
-        }
-    }
-    double sy = 0.0, ss = 0.0;
-    for (int k = 0; k < data.n; ++k) {
-        const double s = std::sin(PI * bestJ * data.tau[k]);
-        sy += s * data.a[k];
-        ss += s * s;
-    }
-    return polishFrom(data, sy / ss, bestJ);
 }
 
 }  // namespace

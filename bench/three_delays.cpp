@@ -24,49 +24,14 @@
 #include "precision/peak_mc.h"
 #include "text/split_mix.h"
 
+#include "reference_fits.h"
+
 namespace {
 
 struct Design {
     std::string name;
     std::vector<float> tau;
 };
-
-PeakFit polishFrom(const FitData &data, double A, double J)
-{
-    const float m = largestIntensity(data);
-    int e = 0;
-    std::frexp(m, &e);
-    std::vector<float> scaled;
-    for (int k = 0; k < data.n; ++k)
-        scaled.push_back(std::ldexp(data.a[k], 1 - e));
-    const FitData unit{data.tau, scaled.data(), data.n};
-    const SimplexRun run =
-        simplex(unit, Params{static_cast<float>(std::ldexp(A, 1 - e)), static_cast<float>(J)});
-    PeakFit f;
-    f.A = std::ldexp(run.at.A, e - 1);
-    f.J = run.at.J;
-    f.rms = rmsAt(f.A, f.J, data);
-    return onBranchOf(f, 1.0f);
-}
-
-PeakFit exhaustiveFit(const FitData &data, JWindow w)
-{
-    double bestJ = w.lo, best = INFINITY;
-    for (double J = w.lo; J <= w.hi; J += 0.05) {
-        const double m = profileMeanSquare(data, J);
-        if (m < best) {
-            best = m;
-            bestJ = J;
-        }
-    }
-    double sy = 0.0, ss = 0.0;
-    for (int k = 0; k < data.n; ++k) {
-        const double s = std::sin(PI * bestJ * data.tau[k]);
-        sy += s * data.a[k];
-        ss += s * s;
-    }
-    return polishFrom(data, sy / ss, bestJ);
-}
 
 // A uniform number in [0, 1) from a SplitMix64 state.
 double uniform(std::uint64_t *state)

@@ -96,30 +96,26 @@ NoiseKind intensityKind(const FitTable &fits, const Settings &settings)
 // The noise of every point follows from the kind: say which was taken.
 void noteIntensityKind(NoiseKind kind, bool given, std::FILE *err)
 {
-    const char *what = "";
     const char *why = "";
     const char *noise = "";
     switch (kind) {
     case NoiseKind::ReferenceRatios:
-        what = "ratios to a reference spectrum";
         why = "the first is neither 1 on every peak nor of HEIGHT's size";
         noise = "-noise / HEIGHT at every ratio (1 / S/N), with the reference's own noise "
                 "shared by all";
         break;
     case NoiseKind::FirstRatios:
-        what = "ratios to the first spectrum";
         why = "the first is 1 on every peak";
         noise = "-noise at every HEIGHT x ratio (the first spectrum's intensities), the first's "
                 "shared by every ratio";
         break;
     case NoiseKind::HeightUnits:
-        what = "values in HEIGHT's units";
         why = "the first is of HEIGHT's size";
         noise = "-noise at every point";
         break;
     }
-    std::fprintf(err, "Note: the intensities are taken as %s (%s); their noise as %s\n", what,
-                 given ? "--intensities" : why, noise);
+    std::fprintf(err, "Note: the intensities are taken as %s (%s); their noise as %s\n",
+                 noiseKindWords(kind), given ? "--intensities" : why, noise);
 }
 
 // Each classic fit checked against the noise of the table's kind

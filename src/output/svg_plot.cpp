@@ -74,20 +74,6 @@ const char *yAxisName(NoiseKind kind)
     return "";
 }
 
-// The kind of intensities as the header names it.
-const char *kindWords(NoiseKind kind)
-{
-    switch (kind) {
-    case NoiseKind::FirstRatios:
-        return "ratios to the first spectrum";
-    case NoiseKind::ReferenceRatios:
-        return "ratios to a reference spectrum";
-    case NoiseKind::HeightUnits:
-        return "values in HEIGHT's units";
-    }
-    return "";
-}
-
 // Whether a peak's points have a noise to draw: as pointSigma, not where
 // the S/N is 0 or not finite (no -noise).
 bool noiseKnown(const FitRecord &r)
@@ -250,7 +236,7 @@ std::vector<std::string> legendLines(bool bars, bool marks, bool mc, NoiseKind k
             "dof = delays - 2)");
     if (bars)
         lines.push_back(std::string("bars: &#177; one standard deviation of the noise, as ") +
-                        kindWords(kind) + " have it");
+                        noiseKindWords(kind) + " have it");
     return lines;
 }
 
@@ -307,7 +293,7 @@ void writeFitsSvg(std::FILE *out, const FitTable &fits, const std::vector<Precis
     const std::string why = picture.kindGiven         ? "--intensities"
                             : picture.kindWhy.empty() ? "told from the table"
                                                       : picture.kindWhy;
-    header.kind = std::string("intensities: ") + kindWords(kind) + " (" + why + ")";
+    header.kind = std::string("intensities: ") + noiseKindWords(kind) + " (" + why + ")";
     header.noise = noiseWords(picture.NOISE);
     header.delays = {format("%zu delays: ", tau.size()) + delaysInMs(tau)};
     header.counts = countsWords(fits, flagged, picture.notFitted);

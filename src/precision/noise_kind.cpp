@@ -16,6 +16,19 @@ const char *noiseKindName(NoiseKind kind)
     return "";
 }
 
+const char *noiseKindWords(NoiseKind kind)
+{
+    switch (kind) {
+    case NoiseKind::ReferenceRatios:
+        return "ratios to a reference spectrum";
+    case NoiseKind::FirstRatios:
+        return "ratios to the first spectrum";
+    case NoiseKind::HeightUnits:
+        return "values in HEIGHT's units";
+    }
+    return "";
+}
+
 std::optional<NoiseKind> noiseKindNamed(const std::string &name)
 {
     for (const NoiseKind kind :

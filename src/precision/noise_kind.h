@@ -21,6 +21,10 @@ enum class NoiseKind {
 
 // How each kind is named in messages and in --intensities.
 const char *noiseKindName(NoiseKind kind);
+
+// The kind in words, as messages and pictures say it: "ratios to the first
+// spectrum", "ratios to a reference spectrum", "values in HEIGHT's units".
+const char *noiseKindWords(NoiseKind kind);
 // The kind --intensities names, if `name` is one.
 std::optional<NoiseKind> noiseKindNamed(const std::string &name);
 
