@@ -184,11 +184,10 @@ PlanCost designCost(const Settings &settings, const DesignGoal &goal,
 {
     const DelayRange range = settings.delayRange.value_or(defaultDelayRange);
     const std::vector<float> evenly = evenDelays(goal.n, range);
-    const auto start = std::chrono::steady_clock::now();
-    linearScore(evenly, goal);
+    // Each descent moves every delay over every candidate, a few sweeps.
     constexpr double sweeps = 3.0;
     const double search = designStarts * sweeps * goal.n * static_cast<double>(candidates.size()) *
-                          secondsSince(start);
+                          secondsPerScore(goal, candidates);
     const std::size_t checked = rankedValues(Js).size();
     std::size_t scanned = (designsChecked + 1) * checked;
     if (checked < Js.size())
@@ -221,10 +220,10 @@ StageEnd announce(const PlanCost &cost, const Settings &settings)
                              std::to_string(cost.delays) + " delays";
     if (cost.seconds > longestPlanSeconds && !settings.longPlan)
         return StageEnd(1, "",
-                        "kova: this plan would take about " + duration(cost.seconds) + " (" + what +
-                            "); give --long-plan to run it\n");
-    std::fprintf(stderr, "kova: this plan takes about %s (%s)\n", duration(cost.seconds).c_str(),
-                 what.c_str());
+                        "kova: this plan would take up to about " + duration(cost.seconds) + " (" +
+                            what + "); give --long-plan to run it\n");
+    std::fprintf(stderr, "kova: this plan takes up to about %s (%s)\n",
+                 duration(cost.seconds).c_str(), what.c_str());
     return wentOn();
 }
 
@@ -323,20 +322,23 @@ std::vector<float> acceptedEvenDelays(const Settings &settings, int n, DelayRang
     return acceptedDelays(settings, moved) ? moved : even;
 }
 
-// Where no first delay keeps the whole scan at half its amplitude, which
-// J's the suggested one leaves below half, and the way out.
+// Where the suggested first delay leaves J's of the scan below half their
+// amplitude (no first delay of the range keeps them all), which, and the
+// way out.
 void reportWeakened(JWindow scan, float first, const std::vector<double> &Js, std::FILE *notes)
 {
     std::string weak;
     for (const double J : weakenedValues(first, Js))
         weak += (weak.empty() ? "" : ", ") + number(J);
+    if (weak.empty())
+        return;
     std::fprintf(notes,
                  "kova: --design: no first delay keeps every J of %s-%s Hz at half its "
                  "amplitude or more; the suggested first delay %s s leaves less than half at "
                  "J = %s Hz: record a reference spectrum and plan with --intensities "
                  "reference-ratios instead\n",
                  number(scan.lo).c_str(), number(scan.hi).c_str(), number(first).c_str(),
-                 weak.empty() ? "none" : weak.c_str());
+                 weak.c_str());
 }
 
 StageEnd designStage(const Settings &settings, const std::vector<double> &Js,
@@ -353,7 +355,8 @@ StageEnd designStage(const Settings &settings, const std::vector<double> &Js,
     const bool ratiosToFirst =
         settings.intensities.value_or(NoiseKind::FirstRatios) == NoiseKind::FirstRatios;
     const std::optional<DelayRange> first =
-        ratiosToFirst ? firstDelayRange(*settings.jScan, range) : std::nullopt;
+        ratiosToFirst ? std::optional<DelayRange>(firstDelayRange(*settings.jScan, range))
+                      : std::nullopt;
     // Ranked at half the S/N: a measured S/N is rarely the planned one, and
     // sigma_J and the alias distance in sigmas only worsen below it, so the
     // design that holds at half the S/N holds from the S/N down to there.
@@ -384,7 +387,7 @@ StageEnd designStage(const Settings &settings, const std::vector<double> &Js,
     std::vector<ScanRow> even;
     const Checked suggested =
         confirmedDesign(designs, evenly, settings, Js, longPlan, &even, messages);
-    if (ratiosToFirst && !first && !suggested.delays.empty())
+    if (ratiosToFirst && !suggested.delays.empty())
         reportWeakened(*settings.jScan, suggested.delays.front(), Js, streams.notes);
     if (settings.tsv) {
         writeScanTsvHeader(report, true);

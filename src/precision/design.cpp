@@ -1,6 +1,7 @@
 #include "precision/design.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -311,13 +312,24 @@ std::vector<std::vector<float>> rankedDesigns(const DesignGoal &goal,
     return ranked;
 }
 
-std::optional<DelayRange> firstDelayRange(JWindow scan, DelayRange range)
+DelayRange firstDelayRange(JWindow scan, DelayRange range)
 {
-    const float lo = std::max(range.min, static_cast<float>(1.0 / (6.0 * scan.lo)));
-    const float hi = std::min(range.max, static_cast<float>(5.0 / (6.0 * scan.hi)));
-    if (!(lo <= hi))
-        return std::nullopt;
-    return DelayRange{lo, hi};
+    const float servesLo = static_cast<float>(1.0 / (6.0 * scan.lo));
+    const float servesHi = static_cast<float>(5.0 / (6.0 * scan.hi));
+    const auto within = [&](float t) { return std::clamp(t, range.min, range.max); };
+    return DelayRange{within(std::min(servesLo, servesHi)), within(std::max(servesLo, servesHi))};
+}
+
+double secondsPerScore(const DesignGoal &goal, const std::vector<float> &candidates)
+{
+    const Tables tables(candidates, goal);
+    const std::vector<int> design =
+        nearestCandidates(evenDelays(goal.n, {candidates.front(), candidates.back()}), candidates);
+    constexpr int timed = 5;
+    const auto start = std::chrono::steady_clock::now();
+    for (int k = 0; k < timed; ++k)
+        scoreOf(tables, design);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / timed;
 }
 
 std::vector<double> weakenedValues(float tau0, const std::vector<double> &Js)

@@ -41,9 +41,12 @@ struct DesignGoal {
 
 // The first spectrum is the one every ratio is taken to: its delay tau0
 // keeps every J of [lo, hi] at half its amplitude or more,
-// |sin(PI J tau0)| >= 0.5, when tau0 lies in [1 / (6 lo), 5 / (6 hi)]
-// (within `range`). Empty when no such delay exists.
-std::optional<DelayRange> firstDelayRange(JWindow scan, DelayRange range);
+// |sin(PI J tau0)| >= 0.5, when tau0 lies in [1 / (6 lo), 5 / (6 hi)].
+// Where that is empty (hi > 5 lo), the gap [5 / (6 hi), 1 / (6 lo)] between
+// the delays that serve lo and those that serve hi, where both ends of the
+// scan lose least. Either within `range` (clamped to its nearer end when
+// outside it): the first delays a design may have.
+DelayRange firstDelayRange(JWindow scan, DelayRange range);
 
 // The J's at which a first delay tau0 leaves less than half the amplitude.
 std::vector<double> weakenedValues(float tau0, const std::vector<double> &Js);
@@ -86,5 +89,10 @@ std::vector<float> evenDelays(int n, DelayRange range);
 std::vector<std::vector<float>> rankedDesigns(const DesignGoal &goal,
                                               const std::vector<float> &candidates, int starts,
                                               const std::function<void(int)> &progress = nullptr);
+
+// The time, seconds, rankedDesigns takes per design it scores, measured on
+// a few scores of the even spread with the tables of the candidates built
+// once, as the search builds them.
+double secondsPerScore(const DesignGoal &goal, const std::vector<float> &candidates);
 
 #endif

@@ -166,12 +166,16 @@ TEST(Design, FindsTheBestOfEveryThreeDelayDesign)
     }
 }
 
-TEST(FirstDelay, RangeKeepsEveryJAtHalfItsAmplitude)
+// Where a first delay keeps every J of the scan at half its amplitude, the
+// range is those delays; where none does (hi > 5 lo), the gap between the
+// delays that serve lo and those that serve hi, where the ends lose least;
+// either clamped into the delay range.
+TEST(FirstDelay, RangeKeepsEveryJAtHalfItsAmplitudeOrLosesLeast)
 {
     struct Case {
         JWindow scan;
         DelayRange range;
-        bool exists;
+        bool keepsEvery;
         double lo, hi;  // seconds
     };
     const Case cases[] = {
@@ -179,21 +183,31 @@ TEST(FirstDelay, RangeKeepsEveryJAtHalfItsAmplitude)
         {{50.0f, 200.0f}, defaultDelayRange, true, 1.0 / 300.0, 5.0 / 1200.0},
         {{100.0f, 450.0f}, {0.0017f, 0.012f}, true, 0.0017, 5.0 / 2700.0},
         {{100.0f, 500.0f}, defaultDelayRange, true, 1.0 / 600.0, 5.0 / 3000.0},
-        {{100.0f, 600.0f}, defaultDelayRange, false, 0.0, 0.0},  // hi > 5 lo
-        {{100.0f, 450.0f}, {0.002f, 0.012f}, false, 0.0, 0.0},   // beyond the range
-        {{500.0f, 600.0f}, defaultDelayRange, false, 0.0, 0.0},  // below the range
+        {{100.0f, 600.0f}, defaultDelayRange, false, 0.0015, 1.0 / 600.0},  // hi > 5 lo
+        {{100.0f, 450.0f}, {0.002f, 0.012f}, false, 0.002, 0.002},          // beyond the range
+        {{500.0f, 600.0f}, defaultDelayRange, false, 0.0015, 0.0015},       // below the range
     };
     for (const Case &c : cases) {
-        const std::optional<DelayRange> r = firstDelayRange(c.scan, c.range);
-        ASSERT_EQ(r.has_value(), c.exists) << c.scan.lo << "-" << c.scan.hi;
-        if (!r)
-            continue;
-        EXPECT_NEAR(r->min, c.lo, 1e-8) << c.scan.lo << "-" << c.scan.hi;
-        EXPECT_NEAR(r->max, c.hi, 1e-8) << c.scan.lo << "-" << c.scan.hi;
-        for (const float tau0 : {r->min, r->max})
+        const DelayRange r = firstDelayRange(c.scan, c.range);
+        EXPECT_NEAR(r.min, c.lo, 1e-8) << c.scan.lo << "-" << c.scan.hi;
+        EXPECT_NEAR(r.max, c.hi, 1e-8) << c.scan.lo << "-" << c.scan.hi;
+        for (const float tau0 : {r.min, r.max}) {
+            bool keeps = true;
             for (double J = c.scan.lo; J <= c.scan.hi; J += 1.0)
-                EXPECT_GE(std::fabs(std::sin(pi * J * tau0)), 0.5 - 1e-6) << J << " " << tau0;
+                keeps = keeps && std::fabs(std::sin(pi * J * tau0)) >= 0.5 - 1e-6;
+            EXPECT_EQ(keeps, c.keepsEvery) << c.scan.lo << "-" << c.scan.hi << " at " << tau0;
+        }
     }
+    // 100-600 Hz: a delay of the gap loses only J's at the scan's ends, and
+    // fewer of them than a delay outside it.
+    std::vector<double> Js;
+    for (double J = 100.0; J <= 600.0; J += 10.0)
+        Js.push_back(J);
+    const DelayRange gap = firstDelayRange({100.0f, 600.0f}, defaultDelayRange);
+    const std::vector<double> lost = weakenedValues((gap.min + gap.max) / 2.0f, Js);
+    for (const double J : lost)
+        EXPECT_TRUE(J < 150.0 || J > 500.0) << J;
+    EXPECT_LT(lost.size(), weakenedValues(0.0042f, Js).size());
 }
 
 TEST(FirstDelay, WeakenedValuesAreThoseBelowHalfTheAmplitude)
@@ -217,7 +231,7 @@ TEST(FirstDelay, WeakenedValuesAreThoseBelowHalfTheAmplitude)
 TEST(FirstDelay, SearchPutsTheShortestDelayInItsRange)
 {
     const std::vector<float> candidates = candidateDelays(defaultDelayRange);
-    const DelayRange first = *firstDelayRange({150.0f, 450.0f}, defaultDelayRange);
+    const DelayRange first = firstDelayRange({150.0f, 450.0f}, defaultDelayRange);
     for (const int n : {3, 5}) {
         const DesignGoal goal{n, js150to450, 20.0f, defaultJWindow, first};
         const std::vector<std::vector<float>> ranked = rankedDesigns(goal, candidates, 4);

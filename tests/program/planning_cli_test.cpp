@@ -347,7 +347,7 @@ TEST(PlanCost, HoursAreRefusedWithoutLongPlan)
         const RunResult r = runKova(plan);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out.find("J:"), std::string::npos) << r.out;
-        EXPECT_EQ(r.err.rfind("kova: this plan would take about ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.rfind("kova: this plan would take up to about ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(" trials at 64 delays); give --long-plan to run it\n"),
                   std::string::npos)
             << r.err;
